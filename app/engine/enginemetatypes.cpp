@@ -1,0 +1,11 @@
+#include "enginemetatypes.h"
+
+#include "rawdlldata.h"
+
+#include <QMetaType>
+
+void registerEngineMetaTypes()
+{
+    qRegisterMetaType<RawDllData>("RawDllData");
+    qRegisterMetaType<TRawData>("TRawData");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "inirecord.h"
+
+#include <QMetaType>
+
+// Data rate, range and unit of the acquisition ("dataConfig.ini").
+struct MDataSettingsStruct : IniRecord::Base<MDataSettingsStruct>
+{
+    qint32 frequencyMs = 1;          // data period in ms, also the device's rate code
+    qint32 MeasurementRange = 0;     // 0 "0,1 T", 1 "0,5 T", 2 "3 T", 3 "20 T"
+    double measurementUnit = 1000.0; // divisor: 1000 mT, 1 µT, 100 G
+    quint32 measurementSamplingRate = 0;
+
+    static const char *iniGroup() { return "Data"; }
+    template <class Self, class Visit>
+    static void forEachField(Self &self, Visit &&visit)
+    {
+        visit("frequencyMs", self.frequencyMs, quint32(1));
+        visit("MeasurementRange", self.MeasurementRange, quint32(0));
+        visit("measurementUnit", self.measurementUnit, 1000.0);
+        visit("measurementSamplingRate", self.measurementSamplingRate, quint32(0));
+    }
+};
+
+Q_DECLARE_METATYPE(MDataSettingsStruct)

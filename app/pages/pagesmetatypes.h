@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the settings records so that they can pass queued connections.
+void registerPagesMetaTypes();

@@ -1,0 +1,8 @@
+#include "viewsmetatypes.h"
+
+#include "mchannelstruct.h"
+
+void registerViewsMetaTypes()
+{
+    qRegisterMetaType<MChannelStruct>("MChannelStruct");
+}
