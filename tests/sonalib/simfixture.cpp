@@ -1,5 +1,7 @@
 #include "simfixture.h"
 
+#include "sonalib.h"
+
 #include <QFile>
 
 SimFixture::SimFixture(const QByteArray &scenario)
@@ -39,4 +41,9 @@ QList<QByteArray> SimFixture::commands() const
         out.append(QByteArray::fromHex(line.mid(colon + 2).replace(' ', QByteArray())));
     }
     return out;
+}
+
+bool SimFixture::useFirstDevice(SonaLib &lib, bool initialise)
+{
+    return lib.getDevNumber() > 0 && lib.DriverUseDev(0) == 0 && (!initialise || lib.DriverInitDev(0) == 1);
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class SonaLib;
+
 // Points the library's USB layer at a simulated sensor device for one test:
 // writes the scenario into the test's working folder, names it in
 // SONALIB_USB_SIM and traces every transfer into a file of the same folder.
@@ -20,6 +22,9 @@ public:
 
     bool isValid() const { return m_valid; }
     const TestWorkDir &dir() const { return m_dir; }
+
+    // Counts the devices and takes device 0 into use, initialised on request.
+    static bool useFirstDevice(SonaLib &lib, bool initialise = false);
 
     // Trace lines written so far, and forgetting them.
     QList<QByteArray> trace() const;

@@ -21,12 +21,6 @@ struct Frame
     TADData frame;
 };
 
-// Opens device 0 of the scenario and initialises it.
-bool openAndInit(SonaLib &lib)
-{
-    return lib.getDevNumber() > 0 && lib.DriverUseDev(0) == 0 && lib.DriverInitDev(0) == 1;
-}
-
 int blockRequests(const SimFixture &sim)
 {
     return int(sim.commands().count("b"));
@@ -77,7 +71,7 @@ void TstDeviceReaders::countsFromParameterReplies()
     quint16 value = 0;
     lib.GetAnzTemp(&value);
     QCOMPARE(int(value), 8);
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     lib.GetAnzSens(&value);
     QTEST(int(value), "sensors");
     lib.GetChanPerTemp(&value);
@@ -101,7 +95,7 @@ void TstDeviceReaders::valuesUnpack()
     QFETCH(int, width);
     SimFixture sim("width = " + QByteArray::number(width) + "\n");
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     Frame f(32);
     QCOMPARE(lib.GetData(&f.frame), 0);
     QCOMPARE(int(f.frame.count), 32);
@@ -121,7 +115,7 @@ void TstDeviceReaders::framesComeOneNewerPerCall()
 {
     SimFixture sim("measurements = 3\n");
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     const int before = blockRequests(sim);
     Frame f(32);
     QList<quint32> times;
@@ -142,7 +136,7 @@ void TstDeviceReaders::staleTimesAreSkipped()
     // the clock starts again: 10, 20, 30, and then 40, 50, 60.
     SimFixture sim("measurements = 3\nclock-reset-after = 2\n");
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     Frame f(32);
     for (int call = 0; call < 3; ++call)
         lib.GetData(&f.frame);
@@ -155,7 +149,7 @@ void TstDeviceReaders::stoppedClockCannotHoldTheCaller()
 {
     SimFixture sim("clock-stop-after = 2\n");
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     Frame f(32);
     lib.GetData(&f.frame);
     QCOMPARE(f.frame.time, 20u);
@@ -171,7 +165,7 @@ void TstDeviceReaders::unpluggedDeviceCannotHoldTheCaller()
 {
     SimFixture sim("unplug-after = b:3\n");
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     Frame f(32);
     lib.GetData(&f.frame);
     QCOMPARE(f.frame.time, 20u);
@@ -194,7 +188,7 @@ void TstDeviceReaders::degenerateCountsAreBounded()
     QFETCH(QByteArray, scenario);
     SimFixture sim(scenario);
     SonaLib lib;
-    QVERIFY(openAndInit(lib));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
     quint16 sensors = 0;
     quint16 perTemp = 0;
     lib.GetAnzSens(&sensors);
