@@ -1,6 +1,8 @@
 #include "simfixture.h"
 #include "sonalib.h"
 
+#include <QRegularExpression>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,9 @@ private slots:
     void allDevicesOpenInTheirSlots();
     void statusesAreNeverOneOrTwo();
     void libusbWithoutBusCountsZero();
+    void sampleScenarioRuns();
+    void unusableScenarioGivesNoList_data();
+    void unusableScenarioGivesNoList();
 };
 
 void TstUsbTransport::openingSequenceByteForByte()
@@ -242,6 +247,40 @@ void TstUsbTransport::libusbWithoutBusCountsZero()
     QCOMPARE(usedev(0), 1);
     qunsetenv("SONALIB_USB_IDS");
     QCOMPARE(cntDevs(), 0);
+}
+
+void TstUsbTransport::sampleScenarioRuns()
+{
+    qputenv("SONALIB_USB_SIM", ORVEX_FIXTURES_DIR "/sonalib-sim.scenario");
+    QCOMPARE(cntDevs(), 1);
+    QCOMPARE(getdevname(0), QStringLiteral("Orvex Sim Array SIM0001"));
+    QCOMPARE(usedev(0), 0);
+    unsigned char record[252] = {};
+    QCOMPARE(readrom1(0, 1, record, sizeof record, 0), 0);
+    QCOMPARE(int(record[0]), 1);
+    QCOMPARE(qFromLittleEndian<qint32>(record + 4), 2);
+    qunsetenv("SONALIB_USB_SIM");
+}
+
+void TstUsbTransport::unusableScenarioGivesNoList_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::newRow("unknown key") << QByteArray("colour = red\n");
+    QTest::newRow("no value") << QByteArray("sensors\n");
+    QTest::newRow("count out of range") << QByteArray("sensors = 4096\n");
+    QTest::newRow("width 3") << QByteArray("width = 3\n");
+    QTest::newRow("odd hex") << QByteArray("rom.1 = 0\n");
+    QTest::newRow("bank 10") << QByteArray("rom.10 = 00\n");
+    QTest::newRow("block beyond the simulator")
+        << QByteArray("sensors = 4095\nchanpertemp = 1\nmeasurements = 4095\n");
+}
+
+void TstUsbTransport::unusableScenarioGivesNoList()
+{
+    QFETCH(QByteArray, scenario);
+    SimFixture sim(scenario);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("simulated USB device: .*"));
+    QCOMPARE(cntDevs(), -1);
 }
 
 QTEST_GUILESS_MAIN(TstUsbTransport)
