@@ -36,17 +36,17 @@ UsbStatus libusbStatus(int error, const char *operation)
 {
     // A failing device fails the same way on every transfer: each error is
     // logged once until something succeeds or fails differently.
-    static QMutex mutex;
-    static QByteArray lastLogged;
-    QMutexLocker lock(&mutex);
+    static QMutex *mutex = new QMutex;
+    static auto *lastLogged = new QByteArray;
+    QMutexLocker lock(mutex);
     if (error >= 0) {
-        lastLogged.clear();
+        lastLogged->clear();
         return USBIO_SUCCESS;
     }
     const QByteArray text = QByteArray(operation) + ": " + libusb_error_name(error);
-    if (text != lastLogged) {
+    if (text != *lastLogged) {
         qCDebug(lcLibusb, "%s", text.constData());
-        lastLogged = text;
+        *lastLogged = text;
     }
     return usbStackError(error);
 }
@@ -84,7 +84,8 @@ public:
     {
         return libusbStatus(libusb_claim_interface(m_handle, 0), "libusb_claim_interface");
     }
-    void releaseInterface() override { libusbStatus(libusb_release_interface(m_handle, 0), "libusb_release_interface"); }
+    // Runs from destructors, also while the library is unloaded: no logging.
+    void releaseInterface() override { libusb_release_interface(m_handle, 0); }
 
     UsbStatus selectConfiguration(int index) override
     {
