@@ -1,0 +1,32 @@
+#pragma once
+
+#include "acquisitionslot.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+
+namespace oqtx {
+
+// What the library keeps between calls: the acquiring flag and the table of
+// slots. The detail text lives in DetailText.
+class LibraryState
+{
+public:
+    static constexpr std::size_t kSlots = 10;
+
+    static LibraryState &instance();
+
+    // Serialises the exported functions, so that callers on several threads
+    // cannot tear the slot table.
+    std::recursive_mutex callLock;
+    std::atomic<bool> acquiring{false};
+    std::array<SlotPointer, kSlots> slots;
+
+    // The first slot of the serial number, or null.
+    AcquisitionSlot *find(int serialNumber) const;
+    void clear();
+};
+
+} // namespace oqtx
