@@ -11,11 +11,15 @@ struct Storage
     std::u16string text;
 };
 
-// Never destroyed: acquisition threads may still write while the process ends.
+// Not a static object: acquisition threads may still write while the
+// process ends.
+Storage *g_storage = nullptr;
+std::once_flag g_made;
+
 Storage &storage()
 {
-    static Storage *held = new Storage;
-    return *held;
+    std::call_once(g_made, [] { g_storage = new Storage; });
+    return *g_storage;
 }
 } // namespace
 
@@ -31,6 +35,12 @@ std::u16string DetailText::get()
     Storage &s = storage();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.text;
+}
+
+void DetailText::destroy()
+{
+    delete g_storage;
+    g_storage = nullptr;
 }
 
 } // namespace oqtx

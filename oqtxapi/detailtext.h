@@ -14,6 +14,8 @@ public:
 
     static void set(const std::u16string &text);
     static std::u16string get();
+    // At unload, once no thread is left to write it.
+    static void destroy();
 };
 
 } // namespace oqtx

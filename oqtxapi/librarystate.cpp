@@ -1,12 +1,26 @@
 #include "librarystate.h"
 
+#include <mutex>
+
 namespace oqtx {
+
+namespace {
+// Not a static object: its destructor would run at process exit while a
+// thread let go at unload may still look at it.
+LibraryState *g_state = nullptr;
+std::once_flag g_made;
+} // namespace
 
 LibraryState &LibraryState::instance()
 {
-    // Never destroyed: a thread let go at unload may still look at it.
-    static LibraryState *state = new LibraryState;
-    return *state;
+    std::call_once(g_made, [] { g_state = new LibraryState; });
+    return *g_state;
+}
+
+void LibraryState::destroy()
+{
+    delete g_state;
+    g_state = nullptr;
 }
 
 AcquisitionSlot *LibraryState::find(int serialNumber) const

@@ -17,6 +17,9 @@ public:
     static constexpr std::size_t kSlots = 10;
 
     static LibraryState &instance();
+    // Frees the state when the library leaves the process and no thread is
+    // left that could still look at it; nothing may call in afterwards.
+    static void destroy();
 
     // Serialises the exported functions, so that callers on several threads
     // cannot tear the slot table.

@@ -9,36 +9,44 @@
 namespace oqtx::platform {
 
 namespace {
+// Not static objects: a thread let go at unload may still use the bus
+// while the process ends.
 std::mutex g_busMutex;
-std::shared_ptr<UsbBus> g_installed;
+std::shared_ptr<UsbBus> *g_installed = nullptr;
+std::shared_ptr<UsbBus> *g_chosen = nullptr;
 
-std::shared_ptr<UsbBus> chosenBus()
+std::shared_ptr<UsbBus> chooseBus()
 {
-    // Never destroyed: a thread let go at unload may still use its endpoints.
-    static const auto *bus = new std::shared_ptr<UsbBus>([]() -> std::shared_ptr<UsbBus> {
-        const char *scenario = std::getenv("OQTX_SIM");
-        if (scenario && *scenario)
-            return sim::SimulatedBus::fromScenarioFile(scenario);
-        return std::make_shared<LibusbBus>();
-    }());
-    return *bus;
+    const char *scenario = std::getenv("OQTX_SIM");
+    if (scenario && *scenario)
+        return sim::SimulatedBus::fromScenarioFile(scenario);
+    return std::make_shared<LibusbBus>();
 }
 } // namespace
 
 std::shared_ptr<UsbBus> currentBus()
 {
-    {
-        std::lock_guard<std::mutex> lock(g_busMutex);
-        if (g_installed)
-            return g_installed;
-    }
-    return chosenBus();
+    std::lock_guard<std::mutex> lock(g_busMutex);
+    if (g_installed)
+        return *g_installed;
+    if (!g_chosen)
+        g_chosen = new std::shared_ptr<UsbBus>(chooseBus());
+    return *g_chosen;
 }
 
 void installBus(std::shared_ptr<UsbBus> bus)
 {
     std::lock_guard<std::mutex> lock(g_busMutex);
-    g_installed = std::move(bus);
+    delete g_installed;
+    g_installed = bus ? new std::shared_ptr<UsbBus>(std::move(bus)) : nullptr;
+}
+
+void releaseBus()
+{
+    installBus(nullptr);
+    std::lock_guard<std::mutex> lock(g_busMutex);
+    delete g_chosen;
+    g_chosen = nullptr;
 }
 
 } // namespace oqtx::platform

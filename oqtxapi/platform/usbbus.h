@@ -49,5 +49,7 @@ public:
 std::shared_ptr<UsbBus> currentBus();
 // Replaces the bus in use (null returns to the choice above).
 void installBus(std::shared_ptr<UsbBus> bus);
+// Drops the bus at unload, once no thread is left to use it.
+void releaseBus();
 
 } // namespace oqtx::platform

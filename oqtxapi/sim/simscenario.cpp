@@ -32,7 +32,8 @@ const std::map<std::string, SimFault::Kind> &faultKinds()
         {"short_block", SimFault::Kind::ShortBlock},   {"pipe_fail", SimFault::Kind::PipeFail},
         {"no_reply", SimFault::Kind::NoReply},         {"bad_checksum", SimFault::Kind::BadChecksum},
         {"error_status", SimFault::Kind::ErrorStatus}, {"unplug", SimFault::Kind::Unplug},
-        {"stall", SimFault::Kind::Stall},
+        {"stall", SimFault::Kind::Stall},              {"transfer_fail", SimFault::Kind::TransferFail},
+        {"empty_reply", SimFault::Kind::EmptyReply},
     };
     return kinds;
 }

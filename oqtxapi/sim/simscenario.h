@@ -9,11 +9,14 @@ namespace oqtx::sim {
 // What a simulated device does wrong, and when.
 struct SimFault
 {
-    enum class Kind { HeaderError, WrongSequence, ShortBlock, PipeFail, NoReply, BadChecksum, ErrorStatus, Unplug, Stall };
+    enum class Kind {
+        HeaderError, WrongSequence, ShortBlock, PipeFail, TransferFail,
+        NoReply, EmptyReply, BadChecksum, ErrorStatus, Unplug, Stall
+    };
     Kind kind = Kind::HeaderError;
     unsigned at = 1;         // data faults: the block number (1 = first block after switching on)
     int command = -1;        // command faults: the command number, -1 any
-    int endpoint = -1;       // pipe and stall faults: the endpoint number, -1 any
+    int endpoint = -1;       // pipe, transfer and stall faults: endpoint number or address, -1 any
     unsigned count = UINT_MAX; // how often it strikes
     unsigned value = 0;      // error status: the device's error number
     unsigned ms = 0;         // stall: how long a transfer hangs
@@ -33,8 +36,9 @@ struct SimDeviceSetup
 //   device <serial> [serialtext=TEXT] [timing=fast|realtime] [divider=N] [range=N]
 //   fault <serial> <kind> [at=N] [command=N] [ep=N] [count=N] [value=N] [ms=N]
 //   listfail
-// Kinds: header_error, wrong_sequence, short_block, pipe_fail, no_reply,
-// bad_checksum, error_status, unplug (after block at), stall.
+// Kinds: header_error, wrong_sequence, short_block (data blocks); pipe_fail,
+// transfer_fail, stall (endpoints); no_reply, empty_reply, bad_checksum,
+// error_status (command replies); unplug (after block at).
 struct SimScenario
 {
     std::vector<SimDeviceSetup> devices;

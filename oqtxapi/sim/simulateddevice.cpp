@@ -57,7 +57,7 @@ SimFault *SimulatedDevice::strike(SimFault::Kind kind, int command, int endpoint
 {
     for (SimFault &fault : m_setup.faults) {
         if (fault.kind != kind || fault.count == 0 || (fault.command != -1 && fault.command != command)
-            || (fault.endpoint != -1 && fault.endpoint != endpoint))
+            || (fault.endpoint != -1 && fault.endpoint != endpoint && fault.endpoint != (endpoint & 0x0F)))
             continue;
         if (fault.count != UINT_MAX)
             --fault.count;
@@ -81,7 +81,7 @@ bool SimulatedDevice::dataFault(SimFault::Kind kind)
 bool SimulatedDevice::acceptOpen(uint8_t address)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_plugged && !strike(SimFault::Kind::PipeFail, -1, address & 0x0F);
+    return m_plugged && !strike(SimFault::Kind::PipeFail, -1, address);
 }
 
 TransferStatus SimulatedDevice::waitOrTimeout(Lock &lock, unsigned timeoutMs, const platform::AbortCheck &abort,
@@ -108,7 +108,7 @@ TransferStatus SimulatedDevice::waitOrTimeout(Lock &lock, unsigned timeoutMs, co
 
 void SimulatedDevice::stallIfAsked(Lock &lock, uint8_t address)
 {
-    const SimFault *stall = strike(SimFault::Kind::Stall, -1, address & 0x0F);
+    const SimFault *stall = strike(SimFault::Kind::Stall, -1, address);
     if (!stall)
         return;
     const unsigned ms = stall->ms;
@@ -123,7 +123,7 @@ TransferStatus SimulatedDevice::transfer(uint8_t address, uint8_t *data, std::si
     count = 0;
     Lock lock(m_mutex);
     stallIfAsked(lock, address);
-    if (!m_plugged)
+    if (!m_plugged || strike(SimFault::Kind::TransferFail, -1, address))
         return TransferStatus::Failed;
     switch (address) {
     case kCommandOut: {
@@ -205,6 +205,10 @@ void SimulatedDevice::command(const Packet &packet)
     if (strike(SimFault::Kind::BadChecksum, number, 1))
         reply[CommandPacket::kChecksumOffset] = uint8_t(reply[CommandPacket::kChecksumOffset] + 1);
     m_reply = reply;
+    if (strike(SimFault::Kind::EmptyReply, number, 1))
+        m_replyLength = 0;
+    else
+        m_replyLength = reply.size();
     m_changed.notify_all();
 }
 
@@ -214,7 +218,7 @@ TransferStatus SimulatedDevice::readReply(Lock &lock, uint8_t *data, std::size_t
     const TransferStatus status = waitOrTimeout(lock, timeoutMs, abort, [this] { return m_reply.has_value(); });
     if (status != TransferStatus::Done)
         return status;
-    count = std::min(length, m_reply->size());
+    count = std::min(length, m_replyLength);
     std::memcpy(data, m_reply->data(), count);
     m_reply.reset();
     return TransferStatus::Done;
