@@ -128,9 +128,9 @@ Code Acquisition::initialize(int serialNumber, double *rate, double *bandwidth, 
             *rate /= kCalibrationRateDivisor;
     }
 
-    auto &slots = state().slots;
-    const auto free = std::find(slots.begin(), slots.end(), nullptr);
-    if (free == slots.end())
+    auto &table = state().slotTable;
+    const auto free = std::find(table.begin(), table.end(), nullptr);
+    if (free == table.end())
         return recordError(kSlot, 4, 1, text::kMemoryError);
     return SlotLifecycle::createSlot(serialNumber, mode, *free);
 }
@@ -139,11 +139,11 @@ Code Acquisition::start()
 {
     if (state().acquiring)
         return recordError(kStart, 10, 1, text::kAlreadyActive);
-    for (const SlotPointer &slot : state().slots)
+    for (const SlotPointer &slot : state().slotTable)
         if (slot)
             slot->dataMode.set();
     Code result = 0;
-    for (const SlotPointer &slot : state().slots) {
+    for (const SlotPointer &slot : state().slotTable) {
         if (!slot)
             continue;
         if (!DeviceDiscovery::present(slot->serialNumber)) {
@@ -165,15 +165,15 @@ Code Acquisition::stop()
 {
     if (!state().acquiring)
         return recordError(kStop, 10, 1, text::kInactive);
-    auto &slots = state().slots;
-    for (const SlotPointer &slot : slots) {
+    auto &table = state().slotTable;
+    for (const SlotPointer &slot : table) {
         if (slot) {
             slot->commandModeRequest.set();
             slot->stopRequest.set();
         }
     }
     Code result = 0;
-    for (const SlotPointer &slot : slots) {
+    for (const SlotPointer &slot : table) {
         if (!slot)
             continue;
         // A failed stop is told at once: waiting the whole time for a
@@ -188,7 +188,7 @@ Code Acquisition::stop()
             result = 0x0012010A;
         }
     }
-    for (SlotPointer &slot : slots) {
+    for (SlotPointer &slot : table) {
         const Code code = SlotLifecycle::freeSlot(slot);
         if (code != 0)
             result = code;
@@ -253,7 +253,7 @@ Code Acquisition::readData(int serialNumber, double *values, unsigned maxSamples
 void Acquisition::unload()
 {
     stop();
-    for (SlotPointer &slot : state().slots)
+    for (SlotPointer &slot : state().slotTable)
         SlotLifecycle::freeSlot(slot);
     platform::Thread::waitDetached(kUnloadThreadWaitMs);
 }

@@ -25,7 +25,7 @@ void LibraryState::destroy()
 
 AcquisitionSlot *LibraryState::find(int serialNumber) const
 {
-    for (const SlotPointer &slot : slots)
+    for (const SlotPointer &slot : slotTable)
         if (slot && slot->serialNumber == serialNumber)
             return slot.get();
     return nullptr;
@@ -34,7 +34,7 @@ AcquisitionSlot *LibraryState::find(int serialNumber) const
 void LibraryState::clear()
 {
     acquiring = false;
-    for (SlotPointer &slot : slots)
+    for (SlotPointer &slot : slotTable)
         slot.reset();
 }
 

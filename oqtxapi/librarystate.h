@@ -25,7 +25,7 @@ public:
     // cannot tear the slot table.
     std::recursive_mutex callLock;
     std::atomic<bool> acquiring{false};
-    std::array<SlotPointer, kSlots> slots;
+    std::array<SlotPointer, kSlots> slotTable;
 
     // The first slot of the serial number, or null.
     AcquisitionSlot *find(int serialNumber) const;

@@ -1,5 +1,7 @@
 #include "acquisitionhelpers.h"
+#include "acquisitionslot.h"
 #include "librarystate.h"
+#include "thread.h"
 #include "oqtxapi.h"
 #include "simfixture.h"
 
@@ -441,6 +443,25 @@ private slots:
         sim.device(42)->setPlugged(true);
         char connected = 0;
         QCOMPARE(IsDeviceConnected(42, &connected), 0);
+    }
+
+    // A thread stuck in a transfer that ignores every request is let go, not
+    // killed: it keeps its slot and ends by itself later.
+    void threadThatWillNotEndIsLetGo()
+    {
+        SimFixture sim("device 42\nfault 42 stall ep=0x82 ms=3000 count=1");
+        QCOMPARE(initialize(42, 100), 0);
+        QCOMPARE(DAQStart(), 0);
+        QThread::msleep(100);
+        QElapsedTimer timer;
+        timer.start();
+        auto &table = oqtx::LibraryState::instance().slotTable;
+        QCOMPARE(hexCode(int(oqtx::SlotLifecycle::freeSlot(table[0]))), hexCode(0x00140100));
+        QCOMPARE(detailText(), QStringLiteral("thread hart terminiert."));
+        QVERIFY(!table[0]);
+        QVERIFY2(timer.elapsed() < 2800, "the release waited for the stuck transfer");
+        QCOMPARE(oqtx::platform::Thread::detachedRunning(), 1);
+        QVERIFY2(oqtx::platform::Thread::waitDetached(5000), "the thread that was let go never ended");
     }
 };
 
