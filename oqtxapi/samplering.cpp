@@ -1,14 +1,13 @@
 #include "samplering.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <new>
 
 namespace oqtx {
 
 namespace {
-constexpr auto kPutLockWait = std::chrono::milliseconds(1);
+constexpr unsigned kPutLockWaitMs = 1;
 }
 
 std::unique_ptr<SampleRing> SampleRing::create()
@@ -18,8 +17,8 @@ std::unique_ptr<SampleRing> SampleRing::create()
 
 SampleRing::PutResult SampleRing::put(const uint8_t *block, std::size_t n)
 {
-    std::unique_lock<std::timed_mutex> lock(m_lock, kPutLockWait);
-    if (!lock.owns_lock())
+    const platform::TimedLock lock(m_lock, kPutLockWaitMs);
+    if (!lock.owned())
         return PutLockBusy;
     if (m_fill == kSize)
         return Full;
@@ -37,8 +36,8 @@ SampleRing::TakeResult SampleRing::take(unsigned timeoutMs, std::size_t most, ui
                                         std::size_t &taken)
 {
     taken = 0;
-    std::unique_lock<std::timed_mutex> lock(m_lock, std::chrono::milliseconds(timeoutMs));
-    if (!lock.owns_lock())
+    const platform::TimedLock lock(m_lock, timeoutMs);
+    if (!lock.owned())
         return TakeLockBusy;
     if (m_fill == 0)
         return Empty;
@@ -54,8 +53,8 @@ SampleRing::TakeResult SampleRing::take(unsigned timeoutMs, std::size_t most, ui
 
 bool SampleRing::fillCount(unsigned timeoutMs, std::size_t &fill)
 {
-    std::unique_lock<std::timed_mutex> lock(m_lock, std::chrono::milliseconds(timeoutMs));
-    if (!lock.owns_lock())
+    const platform::TimedLock lock(m_lock, timeoutMs);
+    if (!lock.owned())
         return false;
     fill = m_fill;
     return true;

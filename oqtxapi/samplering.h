@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+
+#include "timedmutex.h"
 
 namespace oqtx {
 
@@ -29,7 +30,7 @@ public:
     bool fillCount(unsigned timeoutMs, std::size_t &fill);
 
 private:
-    std::timed_mutex m_lock;
+    platform::TimedMutex m_lock;
     std::array<uint8_t, kSize> m_buffer{};
     std::size_t m_fill = 0;
     std::size_t m_write = 0;
