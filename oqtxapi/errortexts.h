@@ -16,7 +16,6 @@ inline constexpr char16_t kNoDevices[] = u"Keine Geräte angeschlossen.";
 inline constexpr char16_t kAreaTooSmall[] = u"Übergebener Speicherbereich zu klein.";
 inline constexpr char16_t kNoDevicePath[] = u"Gerätepfad nicht ermittelt.";
 inline constexpr char16_t kInvalidHandle[] = u"Ungültiges Geräte - Handle.";
-inline constexpr char16_t kHandleNotClosed[] = u"Handle wurde nicht geschlossen.";
 inline constexpr char16_t kChecksumError[] = u"Prüfsummenfehler";
 inline constexpr char16_t kDeviceError[] = u"Gerätefehler";
 inline constexpr char16_t kInternalMemoryError[] = u"interner Speicherfehler";

@@ -16,7 +16,6 @@ class DeviceInfoSet
 public:
     // False when the list cannot be made.
     bool create(const std::u16string &interfaceClass);
-    std::size_t size() const { return m_devices.size(); }
     // Null when there is no n-th interface (the end of the enumeration).
     const DeviceEntry *interfaceAt(std::size_t n) const;
     const DeviceEntry *deviceInfoAt(std::size_t n) const;

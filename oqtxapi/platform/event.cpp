@@ -34,11 +34,7 @@ bool Event::wait(unsigned timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto isSetNow = [this] { return m_set; };
-    bool signalled;
-    if (timeoutMs == kInfinite)
-        signalled = (m_changed.wait(lock, isSetNow), true);
-    else
-        signalled = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSetNow);
+    const bool signalled = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), isSetNow);
     if (signalled && m_reset == Reset::Auto)
         m_set = false;
     return signalled;

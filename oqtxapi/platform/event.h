@@ -19,11 +19,9 @@ public:
     void reset();
     // Looks without taking: an auto-reset event stays set.
     bool isSet() const;
-    // Waits up to timeoutMs (0 polls; only kInfinite waits without limit);
-    // true when the event was set, which takes an auto-reset event.
+    // Waits up to timeoutMs (0 only looks); true when the event was set,
+    // which takes an auto-reset event.
     bool wait(unsigned timeoutMs);
-
-    static constexpr unsigned kInfinite = 0xFFFFFFFFu;
 
 private:
     const Reset m_reset;

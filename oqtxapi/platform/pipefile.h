@@ -21,7 +21,6 @@ public:
 
     TransferStatus transfer(uint8_t *data, std::size_t length, unsigned timeoutMs, std::size_t &count,
                             const AbortCheck &abort = {});
-    uint8_t address() const { return m_address; }
 
 private:
     PipeFile(std::unique_ptr<UsbEndpoint> endpoint, uint8_t address);

@@ -4,7 +4,6 @@
 #include "simulateddevice.h"
 #include "usbbus.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@ public:
     static std::shared_ptr<SimulatedBus> fromScenario(const std::string &text, std::string *error = nullptr);
 
     std::shared_ptr<SimulatedDevice> device(int serial) const;
-    void setListFails(bool fails) { m_listFails = fails; }
 
     bool listDevices(const std::u16string &interfaceClass, std::vector<platform::DeviceEntry> &devices) override;
     std::unique_ptr<platform::UsbEndpoint> openEndpoint(const std::u16string &devicePath, uint8_t address) override;
@@ -33,7 +31,7 @@ private:
     static std::u16string pathOf(std::size_t index);
 
     std::vector<std::shared_ptr<SimulatedDevice>> m_devices;
-    std::atomic<bool> m_listFails{false};
+    const bool m_listFails;
 };
 
 } // namespace oqtx::sim

@@ -323,12 +323,6 @@ unsigned SimulatedDevice::range() const
     return m_setup.range;
 }
 
-unsigned SimulatedDevice::calibrationCode() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calibration;
-}
-
 bool SimulatedDevice::acquiring() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

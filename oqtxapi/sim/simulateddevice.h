@@ -38,7 +38,6 @@ public:
     std::vector<Packet> acknowledgements() const;
     unsigned divider() const;
     unsigned range() const;
-    unsigned calibrationCode() const;
     bool acquiring() const;
     bool bootMode() const;
 
