@@ -392,6 +392,10 @@ private slots:
         while (DAQGetState(42, &samples, 10) == 0 && samples < 1000 && timer.elapsed() < 5000)
             QThread::msleep(5);
         QCOMPARE(samples, 1000);
+        // Read only once the next block has met the full ring.
+        while (!slotOf(42)->ringOverflow.isSet() && timer.elapsed() < 5000)
+            QThread::msleep(5);
+        QVERIFY(slotOf(42)->ringOverflow.isSet());
         const QVector<double> values = readSamples(42, 1000, 2000);
         QCOMPARE(values.size(), 1000);
         QCOMPARE(firstMismatch(values, 1), -1);
