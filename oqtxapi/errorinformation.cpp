@@ -32,12 +32,12 @@ std::string ErrorInformation::message(int errorCode)
     const CodeBytes b = split(errorCode);
     const std::u16string detail = DetailText::get();
     const QByteArray detailUtf8 = QString::fromUtf16(detail.data(), int(detail.size())).toUtf8();
-    char text[1024];
-    std::snprintf(text, sizeof text,
+    char head[256];
+    std::snprintf(head, sizeof head,
                   "Bei der Ausführung ist ein Fehler aufgetreten.\n\nAusgabemodul: %d\nQuellmodul: %d\nFunktion: "
-                  "%d\nOrt: %d\nCode: %X\n\n Zusatz: %s",
-                  b.output, b.source, b.function, b.place, kSystemErrorNumber, detailUtf8.constData());
-    return text;
+                  "%d\nOrt: %d\nCode: %X\n\n Zusatz: ",
+                  b.output, b.source, b.function, b.place, kSystemErrorNumber);
+    return head + detailUtf8.toStdString();
 }
 
 std::string ErrorInformation::systemCaption(int errorCode)

@@ -36,8 +36,11 @@ private slots:
 
     void detailTextIsCutAfter299()
     {
-        oqtx::DetailText::set(std::u16string(400, u'ä'));
-        QCOMPARE(detailText(), QString(299, QChar(u'ä')));
+        oqtx::DetailText::set(std::u16string(400, u'€'));
+        QCOMPARE(detailText(), QString(299, QChar(u'€')));
+        const QString message = QString::fromStdString(ErrorInformation::message(0x1111010A));
+        QVERIFY2(message.endsWith(QStringLiteral(" Zusatz: ") + QString(299, QChar(u'€'))),
+                 "the longest detail text does not reach the message whole");
         oqtx::DetailText::set(u"kurz");
         QCOMPARE(detailText(), QStringLiteral("kurz"));
     }
