@@ -101,6 +101,9 @@ def main():
     check("DAQStop twice", lib.DAQStop(), 0x1212010A)
     # Without a GUI the box goes to stderr and OK comes back at once.
     check("ShowErrorInformation", lib.ShowErrorInformation(0x1212010A, b"\x00"), 1)
+    with open(os.environ["OQTX_TRACE"]) as trace:
+        if not any(" OUT ep1 " in line for line in trace):
+            fail("no command transfer in the packet trace")
     print("ctypes smoke test passed: %d samples read" % len(collected))
 
 
