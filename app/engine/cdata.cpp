@@ -1,6 +1,7 @@
 #include "cdata.h"
 
 #include "cconfigfile.h"
+#include "defaultposdir.h"
 #include "ccsvrecordwriter.h"
 #include "tblockconfig.h"
 #include "tsensorpara.h"
@@ -18,13 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Positions (metres) and directions of the three field sensors inside a module.
-const float kDefaultPosDir[3][6] = {
-    {0.0187f, 0.0306f, -0.0018f, 1.0f, 0.0f, 0.0f},
-    {0.0189f, 0.0333f, -0.0009f, 0.0f, 1.0f, 0.0f},
-    {0.0177f, 0.0226f, -0.0028f, 0.0f, 0.0f, 1.0f},
-};
 
 // Counter names tried before a recording gives up on a folder full of them.
 constexpr int kMaxNameAttempts = 10000;
@@ -204,7 +198,7 @@ void CData::setSensorParameters()
             TSlaveRom::Axis &a = rom.axis[j];
             a.empf = p->empf[j];
             std::copy_n(p->direction[j], 3, a.dir);
-            std::copy_n(kDefaultPosDir[j], 3, a.pos);
+            std::copy_n(defaultPosDir[j], 3, a.pos);
             a.tempempf = p->dk[j];
             a.nullp = truncatedToInt32(p->tk[j]);
         }
