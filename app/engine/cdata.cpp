@@ -274,6 +274,46 @@ void CData::getModuleLayout()
     }));
 }
 
+void CData::blockTableFromList()
+{
+    const int n = std::min(int(blockList.size()), int(TBlockTable::kMaxBlocks));
+    blockTable.count = quint16(n);
+    for (int i = 0; i < n; ++i) {
+        const TBlockConfig *b = blockList.at(i);
+        if (!b)
+            continue;
+        const float row[9] = {b->posx, b->posy, b->posz, b->w1, b->w2, b->w3, b->boxx, b->boxy, b->boxz};
+        std::copy_n(row, 9, blockTable.blocks[i]);
+    }
+}
+
+void CData::saveBlockTable()
+{
+    savedBlockTable = blockTable;
+}
+
+void CData::blockListFromTable()
+{
+    QList<TBlockConfig *> records;
+    const int n = std::min(int(savedBlockTable.count), int(TBlockTable::kMaxBlocks));
+    for (int i = 0; i < n; ++i) {
+        const float *row = savedBlockTable.blocks[i];
+        auto *b = new TBlockConfig;
+        b->posx = row[0];
+        b->posy = row[1];
+        b->posz = row[2];
+        b->w1 = b->angles[0] = row[3];
+        b->w2 = b->angles[1] = row[4];
+        b->w3 = b->angles[2] = row[5];
+        b->boxx = row[6];
+        b->boxy = row[7];
+        b->boxz = row[8];
+        b->calcRotation();
+        records.append(b);
+    }
+    replaceBlockList(std::move(records));
+}
+
 void CData::getSettingsData(QString settings)
 {
     const QStringList parts = settings.split(QLatin1Char(';'), Qt::KeepEmptyParts);
@@ -505,6 +545,14 @@ bool CData::convertRawFile(const QString &inputPath, const QString &outputPath)
         text += QString::number(offsets[k]) + QLatin1Char(';');
     text += QStringLiteral("\r\nDATA \r\n");
 
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    bool written = true;
+    // written in pieces: a long capture would not fit in one text
+    auto flushText = [&] {
+        const QByteArray bytes = codec->fromUnicode(text);
+        written = written && out.write(bytes) == bytes.size();
+        text.clear();
+    };
     QDataStream records(&in);
     records.setByteOrder(QDataStream::LittleEndian);
     const qint64 recordSize = 4 + 2 * qint64(n);
@@ -518,7 +566,9 @@ bool CData::convertRawFile(const QString &inputPath, const QString &outputPath)
             text += QString::number(qint64(value) - offsets[k]) + QLatin1Char(';');
         }
         text += QStringLiteral("\r\n");
+        if (text.size() > 65536)
+            flushText();
     }
-    const QByteArray bytes = QTextCodec::codecForName("Windows-1252")->fromUnicode(text);
-    return out.write(bytes) == bytes.size() && out.flush();
+    flushText();
+    return written && out.flush();
 }

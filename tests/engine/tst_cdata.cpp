@@ -295,6 +295,35 @@ private slots:
         QCOMPARE(b->angles[2], 0.0f);
     }
 
+    void blockTableRoundTrip()
+    {
+        CData data;
+        QList<TBlockConfig *> blocks;
+        for (int i = 0; i < 60; ++i) {
+            auto *b = new TBlockConfig;
+            b->snr = "S";
+            b->posx = float(i);
+            b->w2 = 90;
+            b->boxz = 0.02f;
+            blocks << b;
+        }
+        data.replaceBlockList(blocks);
+        data.blockTableFromList();
+        QCOMPARE(data.blockTable.count, quint16(50));
+        QCOMPARE(data.blockTable.blocks[49][0], 49.0f);
+        QCOMPARE(data.savedBlockTable.count, quint16(0));
+        data.saveBlockTable();
+        data.blockTable.count = 0;
+        data.blockListFromTable();
+        QCOMPARE(data.blockList.size(), 50);
+        const TBlockConfig *b = data.blockList.at(7);
+        QCOMPARE(b->posx, 7.0f);
+        QCOMPARE(b->boxz, 0.02f);
+        QCOMPARE(b->angles[1], 90.0f);
+        QCOMPARE(b->rotation[2], 1.0f); // computed from the angles
+        QVERIFY(b->snr.isEmpty());
+    }
+
     void emptySensorListOnlyClearsTheCount()
     {
         CData data;
