@@ -1,4 +1,5 @@
 #include "cmatrix.h"
+#include "rangealloc.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -258,6 +259,83 @@ private slots:
             }
         for (int k = 0; k < 3; ++k)
             QVERIFY(w.data()[k] >= 0);
+    }
+
+    // Every index of each range is usable (the sanitizers watch the edges).
+    void rangeArrays()
+    {
+        float *v = vector(-2, 3);
+        QVERIFY(v);
+        for (long i = -2; i <= 3; ++i) {
+            QCOMPARE(v[i], 0.0f);
+            v[i] = float(i);
+        }
+        QCOMPARE(v[-2] + v[3], 1.0f);
+        free_vector(v, -2, 3);
+        double *d = dvector(5, 5);
+        d[5] = 1;
+        free_dvector(d, 5, 5);
+        int *iv = ivector(1, 4);
+        iv[4] = 4;
+        free_ivector(iv, 1, 4);
+        unsigned char *cv = cvector(0, 0);
+        cv[0] = 1;
+        free_cvector(cv, 0, 0);
+        quint32 *lv = lvector(10, 12);
+        lv[12] = 4294967295u;
+        free_lvector(lv, 10, 12);
+
+        float **m = matrix(1, 3, 0, 3);
+        QVERIFY(m);
+        for (long r = 1; r <= 3; ++r)
+            for (long c = 0; c <= 3; ++c)
+                m[r][c] = float(10 * r + c);
+        QCOMPARE(&m[2][0], &m[1][3] + 1); // one contiguous block
+        float **sub = submatrix(m, 2, 3, 1, 3, 0, 0);
+        QCOMPARE(sub[0][0], 21.0f);
+        QCOMPARE(sub[1][2], 33.0f);
+        sub[1][0] = -1;
+        QCOMPARE(m[3][1], -1.0f);
+        free_submatrix(sub, 0, 1, 0, 2);
+        free_matrix(m, 1, 3, 0, 3);
+        double **dm = dmatrix(-1, 0, -1, 0);
+        dm[0][0] = dm[-1][-1] = 2;
+        free_dmatrix(dm, -1, 0, -1, 0);
+        int **im = imatrix(0, 1, 0, 1);
+        im[1][1] = 3;
+        free_imatrix(im, 0, 1, 0, 1);
+
+        float flat[6] = {1, 2, 3, 4, 5, 6};
+        float **cm = convert_matrix(flat, 1, 2, 1, 3);
+        QCOMPARE(cm[1][1], 1.0f);
+        QCOMPARE(cm[2][3], 6.0f);
+        free_convert_matrix(cm, 1, 2, 1, 3);
+
+        float ***t = f3tensor(1, 2, 0, 2, -1, 1);
+        QVERIFY(t);
+        for (long i = 1; i <= 2; ++i)
+            for (long j = 0; j <= 2; ++j)
+                for (long k = -1; k <= 1; ++k)
+                    t[i][j][k] = float(100 * i + 10 * j + k);
+        QCOMPARE(&t[2][0][-1], &t[1][2][1] + 1);
+        QCOMPARE(t[2][2][1], 221.0f);
+        free_f3tensor(t, 1, 2, 0, 2, -1, 1);
+    }
+
+    void impossibleRangesGiveNull()
+    {
+        QVERIFY(!vector(3, 2));
+        QVERIFY(!dvector(0, 1L << 40));
+        QVERIFY(!matrix(0, -1, 0, 3));
+        QVERIFY(!matrix(0, 1L << 20, 0, 1L << 20));
+        QVERIFY(!imatrix(0, 3, 0, -1));
+        QVERIFY(!convert_matrix(nullptr, 0, 1, 0, 1));
+        QVERIFY(!submatrix(nullptr, 0, 1, 0, 1, 0, 0));
+        QVERIFY(!f3tensor(0, 1000, 0, 1000, 0, 1000));
+        QVERIFY(!f3tensor(0, 1, 0, 1, 1, 0));
+        free_vector(nullptr, 0, 1);
+        free_matrix(nullptr, 0, 1, 0, 1);
+        free_f3tensor(nullptr, 0, 1, 0, 1, 0, 1);
     }
 
     void svdOfNonNumbersEnds()
