@@ -108,20 +108,6 @@ void CData::setOffsets(const RawDllData &values)
     offsets = std::move(copy);
 }
 
-void CData::rescaleOffsets(double oldDivisor, double newDivisor)
-{
-    if (!(oldDivisor > 0) || !(newDivisor > 0) || oldDivisor == newDivisor)
-        return;
-    const double factor = oldDivisor / newDivisor;
-    const int cpt = channelsPerTemperature;
-    QMutexLocker lock(&offsetLock);
-    for (int i = 0; i < offsets.count; ++i) {
-        const bool temperature = cpt > 0 && i % (cpt + 1) == cpt;
-        if (!temperature)
-            offsets.values[i] = float(offsets.values[i] * factor);
-    }
-}
-
 void CData::setChannelCount(int count)
 {
     const int n = std::max(0, count);

@@ -98,9 +98,6 @@ public:
     // A copy of the offsets and their replacement, each under offsetLock.
     RawDllData getOffsets() const;
     void setOffsets(const RawDllData &values);
-    // After the unit divisor changed from oldDivisor to newDivisor: the field
-    // offsets into the new unit (temperatures stay raw); under offsetLock.
-    void rescaleOffsets(double oldDivisor, double newDivisor);
 
     void setChannelCount(int count);
     void setSensorParameters();
