@@ -147,13 +147,12 @@ private:
     QString typeText() const;
     QString timeText() const;
     QString amountText() const;
+    void reportCreateError(const QString &path, const QString &reason);
     void reportWriteError();
 
     std::unique_ptr<CRecordWriter> m_writer;
     CRowAverager m_averager;
     TAveragedRow m_row;
-    QString m_fileStem;
-    QString m_fileSuffix;
     QString m_recordPath;
     bool m_writeErrorReported = false;
 };
