@@ -3,7 +3,6 @@
 #include "crowaverager.h"
 
 #include <QTextCodec>
-#include <QTime>
 
 namespace {
 
@@ -139,10 +138,12 @@ QString CCsvRecordWriter::headerText(const TRecordHeader &h)
 
 QString CCsvRecordWriter::rowText(const TAveragedRow &row, const TRecordLayout &l, const QLocale &locale)
 {
-    const QTime tod = QTime(0, 0).addMSecs(row.time);
-    QString t = QString::number(tod.hour()) + QLatin1Char(';') + QString::number(tod.minute())
-        + QLatin1Char(';') + QString::number(tod.second()) + QLatin1Char(';')
-        + QString::number(tod.msec());
+    // the device time as a time of day, wrapping at 24 hours (negative too)
+    constexpr qint64 kDay = 86400000;
+    const qint64 tod = (qint64(row.time) % kDay + kDay) % kDay;
+    QString t = QString::number(tod / 3600000) + QLatin1Char(';') + QString::number(tod / 60000 % 60)
+        + QLatin1Char(';') + QString::number(tod / 1000 % 60) + QLatin1Char(';')
+        + QString::number(tod % 1000);
     const int n = row.values.size();
     for (int g = 0; g < l.rowGroups(); ++g) {
         const int begin = l.groupBegin(g);

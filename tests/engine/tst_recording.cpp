@@ -111,6 +111,8 @@ private slots:
         QCOMPARE(started.count(), 1);
         data.appendData(sample(3723004, {3.0f, 4.0f, 0.0f, 25.0f}));
         data.appendData(sample(3600000 * 25 + 7, {2500.0f, -0.0004f, 1.0f, 24.5f}, 1));
+        data.appendData(sample(std::numeric_limits<qint32>::min(), {0, 0, 0, 0}));
+        data.appendData(sample(-1, {0, 0, 0, 0}));
         data.StopScan();
         QCOMPARE(stopped.count(), 1);
         QVERIFY(!data.saving);
@@ -125,7 +127,9 @@ private slots:
             "DATA\n"
             "hh;min;sec;msec;Bx [\xB5T];By [\xB5T];Bz [\xB5T];T [\xB0" "C];BTotal [\xB5T]\n"
             "1;2;3;4;3,000;4,000;0,000;25,000;5,000\n"
-            "1;0;0;7;2500,000;OL;1,000;24,500;OL\n";
+            "1;0;0;7;2500,000;OL;1,000;24,500;OL\n"
+            "3;28;36;352;0,000;0,000;0,000;0,000;0,000\n"
+            "23;59;59;999;0,000;0,000;0,000;0,000;0,000\n";
         const QByteArray file = work.readFile("0001_run.csv");
         QVERIFY2(file == expected, file.constData());
     }
