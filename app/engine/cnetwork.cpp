@@ -23,6 +23,7 @@ CNetwork::CNetwork(QObject *parent)
     : QObject(parent)
     , socket(new QTcpSocket)
     , request(QByteArrayLiteral("b"))
+    , quietTimer(this)
 {
     socket->setProxy(QNetworkProxy::NoProxy);
     quietTimer.setSingleShot(true);
