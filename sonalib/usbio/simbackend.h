@@ -1,0 +1,26 @@
+#pragma once
+
+#include "simscenario.h"
+#include "usbbackend.h"
+
+#include <memory>
+#include <vector>
+
+class SimSensorDevice;
+
+// The simulated sensor devices of one scenario file, behind the same seam as
+// real hardware. The devices keep their state (clock, ROM) for as long as
+// the backend lives, across device lists.
+class SimBackend : public UsbBackend
+{
+public:
+    explicit SimBackend(const QString &scenarioPath);
+    ~SimBackend() override;
+
+    bool listDevices(const QString &guidText, std::vector<std::shared_ptr<UsbDevice>> &devices) override;
+
+private:
+    bool m_loaded = false;
+    SimScenario m_scenario;
+    std::vector<std::shared_ptr<SimSensorDevice>> m_devices;
+};
