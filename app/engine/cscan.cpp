@@ -46,6 +46,8 @@ CScan::CScan(QObject *parent, CData *dataStore)
     : QObject(parent)
     , data(dataStore)
 {
+    // The registry's root crosses threads as a plain pointer.
+    qRegisterMetaType<CDevices *>("CDevices*");
     daqApi.load(QCoreApplication::applicationDirPath());
 }
 
@@ -114,9 +116,9 @@ void CScan::getDevices(CDevices *de)
         connect(client, &CNetwork::tcpData, this, &CScan::inputNewData, Qt::UniqueConnection);
         connect(client, &CNetwork::tcpError, this, &CScan::netError, Qt::UniqueConnection);
     }
-    qDebug() << "Devs: " << CDevices::deviceCount;
+    qDebug().noquote() << "Devs: " << CDevices::deviceCount;
     for (CDevices *entry : qAsConst(CDevices::deviceList))
-        qDebug() << (entry->name.isEmpty() ? QStringLiteral("-") : entry->name);
+        qDebug().noquote() << (entry->name.isEmpty() ? QStringLiteral("-") : entry->name);
     emit sendDevices(de);
 }
 

@@ -243,6 +243,18 @@ private slots:
         QCOMPARE(s.values[3], 30.0f);
     }
 
+    void listedDevicesNamed()
+    {
+        Intake in;
+        CDevices unnamed(QString(), CDevices::DaqApiDevice);
+        QSignalSpy sent(&in.scan, &CScan::sendDevices);
+        QTest::ignoreMessage(QtDebugMsg, "Devs:  2");
+        QTest::ignoreMessage(QtDebugMsg, "Network test");
+        QTest::ignoreMessage(QtDebugMsg, "-");
+        in.scan.getDevices(in.entry.get());
+        QCOMPARE(sent.count(), 1);
+    }
+
     void noDeviceDropsSamples()
     {
         Intake in;

@@ -3,6 +3,26 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// What load writes to the standard output.
+QByteArray stdoutOf(TDaqApi &api, const QString &folder)
+{
+    TestWorkDir capture;
+    std::fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    if (!std::freopen(qPrintable(capture.filePath("out.txt")), "w", stdout))
+        return "cannot capture";
+    api.load(folder);
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    return capture.readFile("out.txt");
+}
+} // namespace
+
 class TstTDaqApi : public QObject
 {
     Q_OBJECT
@@ -12,7 +32,7 @@ private slots:
         TestWorkDir dir;
         QVERIFY(dir.isValid());
         TDaqApi api;
-        api.load(dir.path());
+        QCOMPARE(stdoutOf(api, dir.path()), QByteArray("oqt dll not found!\n"));
         QVERIFY(!api.allResolved);
         QVERIFY(!api.lastCallFailed);
         QVERIFY(api.DAQStop == nullptr);
@@ -32,7 +52,7 @@ private slots:
     void allTenResolve()
     {
         TDaqApi api;
-        api.load(FAKE_OQTX_COMPLETE);
+        QCOMPARE(stdoutOf(api, FAKE_OQTX_COMPLETE), QByteArray("oqt dll found!\n"));
         QVERIFY(api.allResolved);
         QVERIFY(api.module && api.module->isLoaded());
         char connected = 0;
