@@ -1,6 +1,7 @@
 #include "cdata.h"
 
 #include "cconfigfile.h"
+#include "defaultposdir.h"
 #include "ccsvrecordwriter.h"
 #include "tblockconfig.h"
 #include "tsensorpara.h"
@@ -18,13 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Positions (metres) and directions of the three field sensors inside a module.
-const float kDefaultPosDir[3][6] = {
-    {0.0187f, 0.0306f, -0.0018f, 1.0f, 0.0f, 0.0f},
-    {0.0189f, 0.0333f, -0.0009f, 0.0f, 1.0f, 0.0f},
-    {0.0177f, 0.0226f, -0.0028f, 0.0f, 0.0f, 1.0f},
-};
 
 // Counter names tried before a recording gives up on a folder full of them.
 constexpr int kMaxNameAttempts = 10000;
@@ -112,6 +106,20 @@ void CData::setOffsets(const RawDllData &values)
     RawDllData copy(values); // allocated outside the lock
     QMutexLocker lock(&offsetLock);
     offsets = std::move(copy);
+}
+
+void CData::rescaleOffsets(double oldDivisor, double newDivisor)
+{
+    if (!(oldDivisor > 0) || !(newDivisor > 0) || oldDivisor == newDivisor)
+        return;
+    const double factor = oldDivisor / newDivisor;
+    const int cpt = channelsPerTemperature;
+    QMutexLocker lock(&offsetLock);
+    for (int i = 0; i < offsets.count; ++i) {
+        const bool temperature = cpt > 0 && i % (cpt + 1) == cpt;
+        if (!temperature)
+            offsets.values[i] = float(offsets.values[i] * factor);
+    }
 }
 
 void CData::setChannelCount(int count)
@@ -204,7 +212,7 @@ void CData::setSensorParameters()
             TSlaveRom::Axis &a = rom.axis[j];
             a.empf = p->empf[j];
             std::copy_n(p->direction[j], 3, a.dir);
-            std::copy_n(kDefaultPosDir[j], 3, a.pos);
+            std::copy_n(defaultPosDir[j], 3, a.pos);
             a.tempempf = p->dk[j];
             a.nullp = truncatedToInt32(p->tk[j]);
         }
@@ -278,6 +286,46 @@ void CData::getModuleLayout()
         b.w2 = rom.modulePose[4];
         b.w3 = rom.modulePose[5];
     }));
+}
+
+void CData::blockTableFromList()
+{
+    const int n = std::min(int(blockList.size()), int(TBlockTable::kMaxBlocks));
+    blockTable.count = quint16(n);
+    for (int i = 0; i < n; ++i) {
+        const TBlockConfig *b = blockList.at(i);
+        if (!b)
+            continue;
+        const float row[9] = {b->posx, b->posy, b->posz, b->w1, b->w2, b->w3, b->boxx, b->boxy, b->boxz};
+        std::copy_n(row, 9, blockTable.blocks[i]);
+    }
+}
+
+void CData::saveBlockTable()
+{
+    savedBlockTable = blockTable;
+}
+
+void CData::blockListFromTable()
+{
+    QList<TBlockConfig *> records;
+    const int n = std::min(int(savedBlockTable.count), int(TBlockTable::kMaxBlocks));
+    for (int i = 0; i < n; ++i) {
+        const float *row = savedBlockTable.blocks[i];
+        auto *b = new TBlockConfig;
+        b->posx = row[0];
+        b->posy = row[1];
+        b->posz = row[2];
+        b->w1 = b->angles[0] = row[3];
+        b->w2 = b->angles[1] = row[4];
+        b->w3 = b->angles[2] = row[5];
+        b->boxx = row[6];
+        b->boxy = row[7];
+        b->boxz = row[8];
+        b->calcRotation();
+        records.append(b);
+    }
+    replaceBlockList(std::move(records));
 }
 
 void CData::getSettingsData(QString settings)
@@ -511,6 +559,14 @@ bool CData::convertRawFile(const QString &inputPath, const QString &outputPath)
         text += QString::number(offsets[k]) + QLatin1Char(';');
     text += QStringLiteral("\r\nDATA \r\n");
 
+    QTextCodec *codec = QTextCodec::codecForName("Windows-1252");
+    bool written = true;
+    // written in pieces: a long capture would not fit in one text
+    auto flushText = [&] {
+        const QByteArray bytes = codec->fromUnicode(text);
+        written = written && out.write(bytes) == bytes.size();
+        text.clear();
+    };
     QDataStream records(&in);
     records.setByteOrder(QDataStream::LittleEndian);
     const qint64 recordSize = 4 + 2 * qint64(n);
@@ -524,7 +580,9 @@ bool CData::convertRawFile(const QString &inputPath, const QString &outputPath)
             text += QString::number(qint64(value) - offsets[k]) + QLatin1Char(';');
         }
         text += QStringLiteral("\r\n");
+        if (text.size() > 65536)
+            flushText();
     }
-    const QByteArray bytes = QTextCodec::codecForName("Windows-1252")->fromUnicode(text);
-    return out.write(bytes) == bytes.size() && out.flush();
+    flushText();
+    return written && out.flush();
 }

@@ -71,6 +71,23 @@ public:
 
     mutable QMutex moduleRomLock;
 
+    // Up to 50 module placements of nine floats each (posx, posy, posz, w1,
+    // w2, w3, box x, y, z), with a saved copy.
+    struct TBlockTable
+    {
+        static constexpr int kMaxBlocks = 50;
+        quint16 count = 0;
+        float blocks[kMaxBlocks][9] = {};
+    };
+    TBlockTable blockTable;
+    TBlockTable savedBlockTable;
+    // The table from the first 50 records of blockList.
+    void blockTableFromList();
+    void saveBlockTable();
+    // blockList := one record per entry of the saved copy, its rotation
+    // computed from its angles.
+    void blockListFromTable();
+
     // Module records under their lock; indexes outside the count are refused.
     qint32 getModuleCount() const;
     // Clamped to 0 .. kMaxModules.
@@ -81,6 +98,9 @@ public:
     // A copy of the offsets and their replacement, each under offsetLock.
     RawDllData getOffsets() const;
     void setOffsets(const RawDllData &values);
+    // After the unit divisor changed from oldDivisor to newDivisor: the field
+    // offsets into the new unit (temperatures stay raw); under offsetLock.
+    void rescaleOffsets(double oldDivisor, double newDivisor);
 
     void setChannelCount(int count);
     void setSensorParameters();

@@ -18,3 +18,7 @@ enum class SensorParaLayout { Program, Library };
 // the whole new file was written. False when the file cannot be written.
 SONALIB_EXPORT bool writeSensorParaFile(const QString &path, const QList<TSensorPara *> &list,
                                         SensorParaLayout layout);
+
+// The text with "&", "<" and ">" escaped, as the XML writers of sensor and
+// module files put text into their elements.
+SONALIB_EXPORT QString escapedXmlText(const QString &text);

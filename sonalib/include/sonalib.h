@@ -16,6 +16,7 @@
 #include "tsensorpara.h"
 #include "tsensposdir.h"
 #include "usbtransport.h"
+#include "xmlelementreader.h"
 
 #include <QString>
 

@@ -1,7 +1,6 @@
 #include "csensorparahandler.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include "xmlelementreader.h"
 
 #include <cmath>
 
@@ -34,33 +33,10 @@ bool CSensorParaHandler::characters(const QString &ch)
 
 bool CSensorParaHandler::parseFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Names are compared as written, prefix included, so no namespace
-    // processing: an undeclared prefix is just part of the name.
-    QXmlStreamReader reader(&file);
-    reader.setNamespaceProcessing(false);
     startDocument();
-    while (!reader.atEnd()) {
-        bool accepted = true;
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            accepted = enter(reader.qualifiedName().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            leave();
-            break;
-        case QXmlStreamReader::Characters:
-            accepted = collect(reader.text().toString());
-            break;
-        default:
-            break;
-        }
-        if (!accepted)
-            return false;
-    }
-    return !reader.hasError();
+    return readXmlElements(path, {[this](const QString &qName) { return enter(qName); },
+                                  [this] { leave(); },
+                                  [this](const QString &text) { return collect(text); }});
 }
 
 bool CSensorParaHandler::enter(const QString &qName)

@@ -3,9 +3,9 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-namespace {
+#include <cmath>
 
-QString escaped(const QString &text)
+QString escapedXmlText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
@@ -22,6 +22,17 @@ QString escaped(const QString &text)
     return out;
 }
 
+namespace {
+
+// tk is integer-valued and read back as an integer: the six-digit default
+// would write 1000000 as "1e+06", which reads back as 0.
+QString tkText(float tk)
+{
+    if (std::isfinite(tk) && std::fabs(tk) >= 1e6f)
+        return QString::number(double(tk), 'f', 0);
+    return QString::number(tk);
+}
+
 void writeAxis(QTextStream &out, const TSensorPara &p, int axis, SensorParaLayout layout)
 {
     static const char *const openTags[3] = {" <sensorx>", " <sensory>", " <sensorz> "};
@@ -35,7 +46,7 @@ void writeAxis(QTextStream &out, const TSensorPara &p, int axis, SensorParaLayou
     out << " <y> " << p.direction[axis][1] << " </y>" << gap;
     out << " <z> " << p.direction[axis][2] << " </z>" << gap;
     out << " <dk> " << uint(p.dk[axis]) << " </dk>" << gap;
-    out << " <tk> " << p.tk[axis] << " </tk>" << "\r\n";
+    out << " <tk> " << tkText(p.tk[axis]) << " </tk>" << "\r\n";
     out << closeTags[axis] << "\r\n";
 }
 
@@ -55,7 +66,7 @@ bool writeSensorParaFile(const QString &path, const QList<TSensorPara *> &list, 
         if (!p)
             continue;
         out << " <sensor>\r\n";
-        out << " <sn> " << escaped(p->sn) << " </sn>\r\n";
+        out << " <sn> " << escapedXmlText(p->sn) << " </sn>\r\n";
         out << " <tkal> " << uint(p->tkal) << " </tkal>\r\n";
         for (int axis = 0; axis < 3; ++axis)
             writeAxis(out, *p, axis, layout);

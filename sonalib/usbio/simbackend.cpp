@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcSim, "sonalib.usbio.sim")
@@ -83,6 +84,8 @@ private:
 
 SimBackend::SimBackend(const QString &scenarioPath)
 {
+    static std::atomic<quint64> backends{0};
+    m_serial = ++backends;
     QString error;
     m_loaded = SimScenario::load(scenarioPath, m_scenario, error);
     if (!m_loaded) {
@@ -105,7 +108,7 @@ bool SimBackend::listDevices(const QString &, std::vector<std::shared_ptr<UsbDev
             continue;
         // The key names this backend too, so a new scenario never shares a
         // handle with the devices of an earlier one.
-        const QString key = QStringLiteral("sim:%1:%2").arg(quintptr(this), 0, 16).arg(i);
+        const QString key = QStringLiteral("sim:%1:%2").arg(m_serial).arg(i);
         devices.push_back(std::make_shared<SimDevice>(m_devices[i], key));
     }
     return true;

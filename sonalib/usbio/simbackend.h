@@ -20,6 +20,7 @@ public:
     bool listDevices(const QString &guidText, std::vector<std::shared_ptr<UsbDevice>> &devices) override;
 
 private:
+    quint64 m_serial = 0; // names the devices of this backend apart from earlier ones
     bool m_loaded = false;
     SimScenario m_scenario;
     std::vector<std::shared_ptr<SimSensorDevice>> m_devices;

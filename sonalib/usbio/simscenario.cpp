@@ -135,6 +135,10 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
             return false;
         }
     }
+    if (s.width != 2 && s.width != 4) {
+        error = QStringLiteral("%1: width must be 2 or 4").arg(path);
+        return false;
+    }
     const qint64 channels = s.sensors + (s.chanPerTemp > 0 ? s.sensors / s.chanPerTemp : 0);
     if (1 + qint64(s.measurements) * (4 + channels * s.width) > kMaxBlockBytes) {
         error = QStringLiteral("%1: a data block of this size is beyond the simulator").arg(path);

@@ -156,6 +156,30 @@ private slots:
         QCOMPARE(data.getOffsets().values[5], 0.0f);
     }
 
+    void offsetsFollowTheUnit()
+    {
+        CData data;
+        data.channelsPerTemperature = 3;
+        RawDllData off;
+        off.resize(8);
+        for (int i = 0; i < 8; ++i)
+            off.values[i] = 2.0f;
+        data.setOffsets(off);
+        data.rescaleOffsets(1000, 1); // mT to µT
+        const RawDllData after = data.getOffsets();
+        QCOMPARE(after.values[0], 2000.0f);
+        QCOMPARE(after.values[2], 2000.0f);
+        QCOMPARE(after.values[3], 2.0f); // temperature
+        QCOMPARE(after.values[6], 2000.0f);
+        QCOMPARE(after.values[7], 2.0f);
+        data.rescaleOffsets(1, 0); // no such divisor: unchanged
+        data.rescaleOffsets(std::nan(""), 1);
+        QCOMPARE(data.getOffsets().values[0], 2000.0f);
+        data.channelsPerTemperature = 0;
+        data.rescaleOffsets(1, 100); // µT to G, no temperature channels
+        QCOMPARE(data.getOffsets().values[3], 0.02f);
+    }
+
     void geometryChannelsIn16Bits()
     {
         TBlockGeometry g;
@@ -293,6 +317,35 @@ private slots:
         QCOMPARE(b->boxx, 0.0f);
         QCOMPARE(b->rotation[0], 0.0f);
         QCOMPARE(b->angles[2], 0.0f);
+    }
+
+    void blockTableRoundTrip()
+    {
+        CData data;
+        QList<TBlockConfig *> blocks;
+        for (int i = 0; i < 60; ++i) {
+            auto *b = new TBlockConfig;
+            b->snr = "S";
+            b->posx = float(i);
+            b->w2 = 90;
+            b->boxz = 0.02f;
+            blocks << b;
+        }
+        data.replaceBlockList(blocks);
+        data.blockTableFromList();
+        QCOMPARE(data.blockTable.count, quint16(50));
+        QCOMPARE(data.blockTable.blocks[49][0], 49.0f);
+        QCOMPARE(data.savedBlockTable.count, quint16(0));
+        data.saveBlockTable();
+        data.blockTable.count = 0;
+        data.blockListFromTable();
+        QCOMPARE(data.blockList.size(), 50);
+        const TBlockConfig *b = data.blockList.at(7);
+        QCOMPARE(b->posx, 7.0f);
+        QCOMPARE(b->boxz, 0.02f);
+        QCOMPARE(b->angles[1], 90.0f);
+        QCOMPARE(b->rotation[2], 1.0f); // computed from the angles
+        QVERIFY(b->snr.isEmpty());
     }
 
     void emptySensorListOnlyClearsTheCount()

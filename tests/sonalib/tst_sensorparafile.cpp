@@ -74,7 +74,7 @@ private slots:
     void emptyListLayouts_data();
     void emptyListLayouts();
     void programFileReadsBack();
-    void largeTkIsWrittenInExponentAndReadsAsZero();
+    void largeTkIsWrittenAsIntegerAndReadsBack();
     void libraryParserAppendsToOneList();
 };
 
@@ -283,18 +283,22 @@ void TstSensorParaFile::programFileReadsBack()
     qDeleteAll(list);
 }
 
-void TstSensorParaFile::largeTkIsWrittenInExponentAndReadsAsZero()
+// The six-digit default would write "1e+06", which the reader takes as 0.
+void TstSensorParaFile::largeTkIsWrittenAsIntegerAndReadsBack()
 {
     TestWorkDir dir;
     TSensorPara p;
     p.tk[0] = 1000000.0f;
+    p.tk[1] = -999999.0f;
     QVERIFY(writeSensorParaFile("out.xml", {&p}, SensorParaLayout::Program));
-    QVERIFY(dir.readFile("out.xml").contains(" <tk> 1e+06 </tk>\r\n"));
+    QVERIFY(dir.readFile("out.xml").contains(" <tk> 1000000 </tk>\r\n"));
+    QVERIFY(dir.readFile("out.xml").contains(" <tk> -999999 </tk>\r\n"));
     QList<TSensorPara *> list;
     ListReader reader(&list);
     QVERIFY(reader.parseFile("out.xml"));
     QCOMPARE(list.size(), 1);
-    QCOMPARE(list.first()->tk[0], 0.0f);
+    QCOMPARE(list.first()->tk[0], 1000000.0f);
+    QCOMPARE(list.first()->tk[1], -999999.0f);
     qDeleteAll(list);
 }
 
