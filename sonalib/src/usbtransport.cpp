@@ -238,15 +238,23 @@ int getvalues(int slot, unsigned char *buf, int n)
     unsigned char request[] = "b";
     sendText(slot, request);
     unsigned long count = static_cast<unsigned long>(n);
-    if (d->readPipe.ReadSync(buf, count, kReadTimeoutMs) == USBIO_SUCCESS)
+    // Logged once per run of failures, not once per block.
+    static bool failing = false;
+    if (d->readPipe.ReadSync(buf, count, kReadTimeoutMs) == USBIO_SUCCESS) {
+        failing = false;
         return 0;
-    qCDebug(lcTransport, "slot %d: block read failed, opening the device again", slot);
+    }
+    if (!failing)
+        qCDebug(lcTransport, "slot %d: block read failed, opening the device again", slot);
+    failing = true;
     const int reopened = reinitall();
     if (reopened != 0)
         return reopened;
     sendText(slot, request);
     count = static_cast<unsigned long>(n);
-    return status(d->readPipe.ReadSync(buf, count, kReadTimeoutMs));
+    const UsbStatus again = d->readPipe.ReadSync(buf, count, kReadTimeoutMs);
+    failing = again != USBIO_SUCCESS;
+    return status(again);
 }
 
 QString getdevname(int i)

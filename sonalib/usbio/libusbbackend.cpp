@@ -1,6 +1,8 @@
 #include "libusbbackend.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringList>
 
 #include <libusb.h>
@@ -32,9 +34,20 @@ unsigned int libusbTimeout(unsigned long timeoutMs)
 
 UsbStatus libusbStatus(int error, const char *operation)
 {
-    if (error >= 0)
+    // A failing device fails the same way on every transfer: each error is
+    // logged once until something succeeds or fails differently.
+    static QMutex *mutex = new QMutex;
+    static auto *lastLogged = new QByteArray;
+    QMutexLocker lock(mutex);
+    if (error >= 0) {
+        lastLogged->clear();
         return USBIO_SUCCESS;
-    qCDebug(lcLibusb, "%s: %s", operation, libusb_error_name(error));
+    }
+    const QByteArray text = QByteArray(operation) + ": " + libusb_error_name(error);
+    if (text != *lastLogged) {
+        qCDebug(lcLibusb, "%s", text.constData());
+        *lastLogged = text;
+    }
     return usbStackError(error);
 }
 
@@ -71,7 +84,8 @@ public:
     {
         return libusbStatus(libusb_claim_interface(m_handle, 0), "libusb_claim_interface");
     }
-    void releaseInterface() override { libusbStatus(libusb_release_interface(m_handle, 0), "libusb_release_interface"); }
+    // Runs from destructors, also while the library is unloaded: no logging.
+    void releaseInterface() override { libusb_release_interface(m_handle, 0); }
 
     UsbStatus selectConfiguration(int index) override
     {

@@ -41,6 +41,7 @@ private slots:
     void valuesUnpack();
     void framesComeOneNewerPerCall();
     void staleTimesAreSkipped();
+    void realtimeDeviceDeliversNewerFrames();
     void stoppedClockCannotHoldTheCaller();
     void unpluggedDeviceCannotHoldTheCaller();
     void degenerateCountsAreBounded_data();
@@ -143,6 +144,21 @@ void TstDeviceReaders::staleTimesAreSkipped()
     QCOMPARE(f.frame.time, 60u);
     lib.GetData(&f.frame);
     QCOMPARE(f.frame.time, 70u);
+}
+
+void TstDeviceReaders::realtimeDeviceDeliversNewerFrames()
+{
+    SimFixture sim("realtime = 1\nperiod = 5\nmeasurements = 2\n");
+    SonaLib lib;
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
+    Frame f(32);
+    quint32 last = 0;
+    for (int call = 0; call < 6; ++call) {
+        lib.GetData(&f.frame);
+        QVERIFY2(f.frame.time > last, "every frame must be newer than the one before");
+        last = f.frame.time;
+    }
+    QCOMPARE(last, 40u);
 }
 
 void TstDeviceReaders::stoppedClockCannotHoldTheCaller()

@@ -47,6 +47,7 @@ private slots:
     void readRequestsAndPageSlices_data();
     void readRequestsAndPageSlices();
     void readPollsUntilReady();
+    void pageNeverReadyEndsAfterTwentyRetries();
     void readFailureReopensAndReportsTwo();
     void writeChunksAndCommit();
     void writeRetriesCommitUntilAcknowledged();
@@ -104,6 +105,16 @@ void TstModuleRom::readPollsUntilReady()
     QCOMPARE(m_lib->ReadRom(1, reinterpret_cast<unsigned char *>(dst.data()), dst.size()), 0);
     QCOMPARE(romCommands(sim).size(), 4);
     QCOMPARE(dst, pattern(256, 1));
+}
+
+void TstModuleRom::pageNeverReadyEndsAfterTwentyRetries()
+{
+    SimFixture sim("modules = 2\n"); // bank 5 never answers "ready"
+    QVERIFY(open(sim));
+    QByteArray dst(256, char(0x55));
+    QCOMPARE(m_lib->ReadRom(5, reinterpret_cast<unsigned char *>(dst.data()), dst.size()), 0);
+    QCOMPARE(romCommands(sim).size(), 21);
+    QCOMPARE(dst, QByteArray(256, '\0'));
 }
 
 void TstModuleRom::readFailureReopensAndReportsTwo()

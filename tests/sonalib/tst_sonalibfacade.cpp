@@ -36,6 +36,7 @@ public:
     using CKordelAllLib::CKordelAllLib;
     const float *posDir(int sensor) const { return sensPosDir + 6 * sensor; }
     void setChannels(int c) { channels = c; }
+    QByteArray raw(int n) const { return QByteArray(reinterpret_cast<const char *>(rawBuffer), n); }
 };
 
 QByteArray offsetFile(const QList<qint32> &values)
@@ -82,7 +83,7 @@ private slots:
     void fieldCalculation();
     void magneticFieldOfOneFrame();
     void allDevicesReaderTakesTheParameterFile();
-
+    void dualRawBlockIsCopiedAndWritten();
 };
 
 void TstSonaLibFacade::countsAndNamesSimulatedDevices_data()
@@ -322,6 +323,34 @@ void TstSonaLibFacade::allDevicesReaderTakesTheParameterFile()
 
     QFile::remove(sim.dir().filePath("dunevolib.xml"));
     QCOMPARE(reader.readparameter(), 0);
+}
+
+void TstSonaLibFacade::dualRawBlockIsCopiedAndWritten()
+{
+    // 16-bit values: a block of 1 + (24 + 8) * 2 + 4 = 69 bytes, just what
+    // the reader asks for.
+    SimFixture sim("width = 2\n");
+    QCOMPARE(cntDevs(), 1);
+    QCOMPARE(usealldev(1), 0);
+    AllLibProbe reader(1);
+    unsigned short value = 0;
+    reader.GetAnzSensInt(&value);
+    reader.GetChanPerTempInt(&value);
+    reader.GetAnzMesswInt(&value);
+    QFile file(sim.dir().filePath("raw.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    int copy = 1;
+    reader.GetDataDualRaw(&file, true, &copy);
+    file.close();
+    QCOMPARE(copy, 0);
+    const QByteArray written = sim.dir().readFile("raw.bin");
+    QCOMPARE(written.size(), 2 * 14401);
+    QCOMPARE(written.left(5), QByteArray::fromHex("620000000a"));
+    QCOMPARE(written.mid(5, 4), QByteArray::fromHex("0064ff38")); // 100, -200
+    QCOMPARE(reader.raw(69), written.left(69));
+    SonaLib lib;
+    QCOMPARE(lib.GetDataBuffer(), nullptr);
+    QCOMPARE(sim.commands().last(), QByteArray("b"));
 }
 
 QTEST_GUILESS_MAIN(TstSonaLibFacade)
