@@ -557,14 +557,7 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
     if (!(cfg.measurementUnit == old)) {
         divisor = cfg.measurementUnit;
         // Offsets are kept in the unit of the values they are subtracted from.
-        if (std::isfinite(old) && std::isfinite(cfg.measurementUnit) && cfg.measurementUnit != 0.0) {
-            QMutexLocker lock(&data->offsetLock);
-            const double factor = old / cfg.measurementUnit;
-            for (int j = 0; j < data->offsets.count; ++j) {
-                if (!isTemperature(j))
-                    data->offsets.values[j] = float(data->offsets.values[j] * factor);
-            }
-        }
+        data->rescaleOffsets(old, cfg.measurementUnit);
         data->setUnitValue(cfg.measurementUnit);
         emit sendUnitChanged();
     }

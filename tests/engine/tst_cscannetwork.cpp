@@ -106,6 +106,7 @@ private slots:
     {
         Setup s;
         CScan scan(nullptr, &s.data);
+        scan.setupBlockGeometry(&s.data.blockGeometry);
         {
             QMutexLocker lock(&s.data.offsetLock);
             s.data.offsets.resize(4);
