@@ -80,12 +80,20 @@ void CScan::setAverage(int val)
 
 void CScan::startProcess()
 {
-    if (running)
-        return;
-    setRunning(true);
-    CDevices *entry = CDevices::selected();
-    if (entry && entry->type == CDevices::UsbDevice)
-        getData();
+    {
+        // Decided under the run lock, so that a stop either comes first or
+        // finds the loop marked active and waits for it.
+        QMutexLocker run(&runMutex);
+        if (running)
+            return;
+        running = true;
+        CDevices *entry = CDevices::selected();
+        if (!entry || entry->type != CDevices::UsbDevice)
+            return;
+        QMutexLocker loop(&loopMutex);
+        loopActive = true;
+    }
+    getData();
 }
 
 void CScan::stopProcess()
@@ -161,8 +169,11 @@ void CScan::publishOffsets(const std::vector<double> &sums, int count, quint32 t
 
 void CScan::getData()
 {
-    const TBlockGeometry &g = data->blockGeometry;
-    const quint16 n = quint16((g.temperatureChannels + g.fieldChannels) * g.sampleMultiplier);
+    {
+        QMutexLocker lock(&loopMutex);
+        loopActive = true;
+    }
+    const quint16 n = data->blockGeometry.channelsPerSample();
     // The library writes its own channel count of values; never fewer slots.
     quint16 sens = 0, perTemp = 0;
     {
@@ -178,10 +189,6 @@ void CScan::getData()
     frame.values = values.data();
     frame.flags = flags.data();
 
-    {
-        QMutexLocker lock(&loopMutex);
-        loopActive = true;
-    }
     while (running) {
         int present = 0;
         {
