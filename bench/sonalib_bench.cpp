@@ -1,5 +1,6 @@
 // Frames per second and CPU time per frame through SonaLib::GetData against
-// the simulated sensor device in fast mode.
+// the simulated sensor device in fast mode; "counted" also asks for the
+// device count before every frame, as the acquisition loop does.
 //   sonalib_bench [frames]
 
 #include "sonalib.h"
@@ -22,9 +23,9 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-bool run(const QTemporaryDir &dir, int sensors, int measurements, int frames)
+bool run(const QTemporaryDir &dir, int sensors, int measurements, bool counted, int frames)
 {
-    const QString path = dir.filePath(QStringLiteral("bench-%1-%2.scenario").arg(sensors).arg(measurements));
+    const QString path = dir.filePath(QStringLiteral("bench-%1-%2-%3.scenario").arg(sensors).arg(measurements).arg(counted));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -52,6 +53,8 @@ bool run(const QTemporaryDir &dir, int sensors, int measurements, int frames)
     wall.start();
     quint32 last = 0;
     for (int i = 0; i < frames; ++i) {
+        if (counted && lib.getDevNumber() <= 0)
+            return false;
         lib.GetData(&frame);
         if (frame.time <= last) {
             std::fprintf(stderr, "frame %d is not newer than the one before\n", i);
@@ -61,8 +64,8 @@ bool run(const QTemporaryDir &dir, int sensors, int measurements, int frames)
     }
     const double seconds = double(wall.nsecsElapsed()) * 1e-9;
     const double cpu = cpuSeconds() - cpuStart;
-    std::printf("%3d sensors, %2d measurements per block: %9.0f frames/s, %6.2f us CPU per frame\n", sensors,
-                measurements, frames / seconds, cpu * 1e6 / frames);
+    std::printf("%3d sensors, %2d measurements per block%s: %9.0f frames/s, %6.2f us CPU per frame\n", sensors,
+                measurements, counted ? ", counted" : "", frames / seconds, cpu * 1e6 / frames);
     lib.DriverUnuseDev();
     return true;
 }
@@ -77,9 +80,10 @@ int main(int argc, char **argv)
     if (!dir.isValid() || frames <= 0)
         return 1;
     qunsetenv("SONALIB_USB_TRACE");
-    for (const int sensors : {24, 96})
-        for (const int measurements : {1, 10})
-            if (!run(dir, sensors, measurements, frames))
-                return 1;
+    for (const bool counted : {false, true})
+        for (const int sensors : {24, 96})
+            for (const int measurements : {1, 10})
+                if (!run(dir, sensors, measurements, counted, frames))
+                    return 1;
     return 0;
 }

@@ -2,22 +2,23 @@
 
 #include "crowaverager.h"
 
-#include <QCoreApplication>
 #include <QTextCodec>
-#include <QTime>
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
+using RecordTexts::fieldName;
+using RecordTexts::title;
 
-QString fieldName(int i, const QString &unit)
+// Five texts at the setup block's columns.
+QString setupLine(const QString (&texts)[5])
 {
-    static const char axes[] = {'x', 'y', 'z'};
-    return QStringLiteral("B") + QLatin1Char(axes[i % 3]) + QStringLiteral(" [") + unit
-        + QLatin1Char(']');
+    QString line;
+    int at = 0;
+    for (int i = 0; i < 5; ++i) {
+        line += QString(RecordTexts::kSetupColumns[i] - at, QLatin1Char(';')) + texts[i];
+        at = RecordTexts::kSetupColumns[i];
+    }
+    return line + QLatin1Char('\n');
 }
 
 QString valueText(bool valid, double value, const QLocale &locale)
@@ -98,15 +99,15 @@ QString CCsvRecordWriter::headerText(const TRecordHeader &h)
 {
     const TRecordLayout &l = h.layout;
     QString t;
-    t += tr("SETUP") + QLatin1Char('\n');
-    t += QLatin1Char(';') + tr("Data Rate") + QLatin1Char(';') + tr("Average type")
-        + QStringLiteral(";;") + tr("Measurement Sampling Rate") + QStringLiteral(";;;")
-        + tr("Average amount") + QStringLiteral(";;") + tr("Measurement Range") + QLatin1Char('\n');
-    t += QLatin1Char(';') + h.rateText + QLatin1Char(';') + h.typeText + QStringLiteral(";;")
-        + h.timeText + QStringLiteral(";;;") + h.amountText + QStringLiteral(";;") + h.rangeText
-        + QLatin1Char('\n');
+    t += title(QT_TRANSLATE_NOOP("QObject", "SETUP")) + QLatin1Char('\n');
+    t += setupLine({title(QT_TRANSLATE_NOOP("QObject", "Data Rate")),
+                    title(QT_TRANSLATE_NOOP("QObject", "Average type")),
+                    title(QT_TRANSLATE_NOOP("QObject", "Measurement Sampling Rate")),
+                    title(QT_TRANSLATE_NOOP("QObject", "Average amount")),
+                    title(QT_TRANSLATE_NOOP("QObject", "Measurement Range"))});
+    t += setupLine({h.rateText, h.typeText, h.timeText, h.amountText, h.rangeText});
 
-    t += tr("OFFSET") + QLatin1Char('\n');
+    t += title(QT_TRANSLATE_NOOP("QObject", "OFFSET")) + QLatin1Char('\n');
     t += QStringLiteral(";;;");
     for (int g = 0; g < l.groups; ++g)
         for (int i = 0; i < l.fields; ++i)
@@ -122,14 +123,14 @@ QString CCsvRecordWriter::headerText(const TRecordHeader &h)
     }
     t += QLatin1Char('\n');
 
-    t += tr("DATA") + QLatin1Char('\n');
+    t += title(QT_TRANSLATE_NOOP("QObject", "DATA")) + QLatin1Char('\n');
     t += QStringLiteral("hh;min;sec;msec");
     for (int g = 0; g < l.groups; ++g) {
         for (int i = 0; i < l.fields; ++i)
             t += QLatin1Char(';') + fieldName(i, h.unit);
         if (l.temperatures > 0)
-            t += QStringLiteral(";T [\u00B0C]");
-        t += QStringLiteral(";BTotal [") + h.unit + QLatin1Char(']');
+            t += QLatin1Char(';') + RecordTexts::temperatureName();
+        t += QLatin1Char(';') + RecordTexts::totalName(h.unit);
     }
     t += QLatin1Char('\n');
     return t;
@@ -137,10 +138,12 @@ QString CCsvRecordWriter::headerText(const TRecordHeader &h)
 
 QString CCsvRecordWriter::rowText(const TAveragedRow &row, const TRecordLayout &l, const QLocale &locale)
 {
-    const QTime tod = QTime(0, 0).addMSecs(row.time);
-    QString t = QString::number(tod.hour()) + QLatin1Char(';') + QString::number(tod.minute())
-        + QLatin1Char(';') + QString::number(tod.second()) + QLatin1Char(';')
-        + QString::number(tod.msec());
+    // the device time as a time of day, wrapping at 24 hours (negative too)
+    constexpr qint64 kDay = 86400000;
+    const qint64 tod = (qint64(row.time) % kDay + kDay) % kDay;
+    QString t = QString::number(tod / 3600000) + QLatin1Char(';') + QString::number(tod / 60000 % 60)
+        + QLatin1Char(';') + QString::number(tod / 1000 % 60) + QLatin1Char(';')
+        + QString::number(tod % 1000);
     const int n = row.values.size();
     for (int g = 0; g < l.rowGroups(); ++g) {
         const int begin = l.groupBegin(g);

@@ -9,7 +9,7 @@ class QTextCodec;
 
 // The CSV measurement file: ";" between columns, LF line ends, Windows-1252.
 // Values use the system decimal separator without digit grouping, so that
-// the program's own loader reads them back. Every row reaches the disk
+// the program's own loader reads them back. Every row is handed to the system
 // before the next sample, and a failed write ends the writing: what was
 // written stays.
 class CCsvRecordWriter : public CRecordWriter

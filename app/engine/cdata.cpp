@@ -108,20 +108,6 @@ void CData::setOffsets(const RawDllData &values)
     offsets = std::move(copy);
 }
 
-void CData::rescaleOffsets(double oldDivisor, double newDivisor)
-{
-    if (!(oldDivisor > 0) || !(newDivisor > 0) || oldDivisor == newDivisor)
-        return;
-    const double factor = oldDivisor / newDivisor;
-    const int cpt = channelsPerTemperature;
-    QMutexLocker lock(&offsetLock);
-    for (int i = 0; i < offsets.count; ++i) {
-        const bool temperature = cpt > 0 && i % (cpt + 1) == cpt;
-        if (!temperature)
-            offsets.values[i] = float(offsets.values[i] * factor);
-    }
-}
-
 void CData::setChannelCount(int count)
 {
     const int n = std::max(0, count);
@@ -381,15 +367,14 @@ bool CData::openRecordFile(CRecordWriter &writer, const QDateTime &now)
 {
     const qint32 counterBefore = saveSettings.fileCounter;
     const QString folder = saveSettings.folder.isEmpty() ? defaultFolder : saveSettings.folder;
-    m_fileSuffix = saveSettings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
-                                                                      : QStringLiteral(".xls");
+    const QString suffix = saveSettings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
+                                                                             : QStringLiteral(".xls");
     QString path;
     QString previous;
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const QString stem = nextStem(now, attempt);
-        path = folder + QLatin1Char('/') + stem + QLatin1Char('_') + saveSettings.fileNamePart + m_fileSuffix;
+        path = folder + QLatin1Char('/') + stem + QLatin1Char('_') + saveSettings.fileNamePart + suffix;
         if (writer.create(path)) {
-            m_fileStem = stem;
             m_recordPath = path;
             return true;
         }
@@ -399,9 +384,14 @@ bool CData::openRecordFile(CRecordWriter &writer, const QDateTime &now)
         previous = path;
     }
     saveSettings.fileCounter = counterBefore;
-    emit sendSaveError(tr("The measurement file %1 cannot be created: %2")
-                           .arg(QDir::toNativeSeparators(path), writer.errorString()));
+    reportCreateError(path, writer.errorString());
     return false;
+}
+
+void CData::reportCreateError(const QString &path, const QString &reason)
+{
+    emit sendSaveError(tr("The measurement file %1 cannot be created: %2")
+                           .arg(QDir::toNativeSeparators(path), reason));
 }
 
 QString CData::typeText() const
@@ -473,8 +463,7 @@ void CData::StartScan()
         writer->finish();
         QFile::remove(m_recordPath); // ours, just created, holds no measurement
         saveSettings.fileCounter = counterBefore;
-        emit sendSaveError(tr("The measurement file %1 cannot be created: %2")
-                               .arg(QDir::toNativeSeparators(m_recordPath), error));
+        reportCreateError(m_recordPath, error);
         m_recordPath.clear();
         return;
     }
@@ -519,7 +508,6 @@ void CData::StopScan()
     saving = false;
     m_averager.reset();
     m_recordPath.clear();
-    m_fileStem.clear();
     emit saveStoped();
 }
 

@@ -98,9 +98,6 @@ public:
     // A copy of the offsets and their replacement, each under offsetLock.
     RawDllData getOffsets() const;
     void setOffsets(const RawDllData &values);
-    // After the unit divisor changed from oldDivisor to newDivisor: the field
-    // offsets into the new unit (temperatures stay raw); under offsetLock.
-    void rescaleOffsets(double oldDivisor, double newDivisor);
 
     void setChannelCount(int count);
     void setSensorParameters();
@@ -150,13 +147,12 @@ private:
     QString typeText() const;
     QString timeText() const;
     QString amountText() const;
+    void reportCreateError(const QString &path, const QString &reason);
     void reportWriteError();
 
     std::unique_ptr<CRecordWriter> m_writer;
     CRowAverager m_averager;
     TAveragedRow m_row;
-    QString m_fileStem;
-    QString m_fileSuffix;
     QString m_recordPath;
     bool m_writeErrorReported = false;
 };

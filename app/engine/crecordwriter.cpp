@@ -1,6 +1,29 @@
 #include "crecordwriter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+
+QString RecordTexts::title(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+QString RecordTexts::fieldName(int field, const QString &unit)
+{
+    static const char axes[] = {'x', 'y', 'z'};
+    return QStringLiteral("B") + QLatin1Char(axes[field % 3]) + QStringLiteral(" [") + unit + QLatin1Char(']');
+}
+
+QString RecordTexts::temperatureName()
+{
+    return QStringLiteral("T [\u00B0C]");
+}
+
+QString RecordTexts::totalName(const QString &unit)
+{
+    return QStringLiteral("BTotal [") + unit + QLatin1Char(']');
+}
 
 TRecordLayout TRecordLayout::from(int channelCount, int channelsPerTemperature)
 {

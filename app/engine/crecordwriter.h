@@ -25,6 +25,19 @@ struct TRecordLayout
     int groupEnd(int g, int valueCount) const;
 };
 
+// Texts of the header blocks, the same in every file type.
+namespace RecordTexts {
+// Columns of the five setup titles and values: data rate, average type,
+// sampling rate, average amount, measurement range.
+constexpr int kSetupColumns[5] = {1, 2, 4, 7, 9};
+// A block or column title ("SETUP", "Data Rate", ...), translated in the
+// context "QObject"; mark it with QT_TRANSLATE_NOOP("QObject", ...).
+QString title(const char *text);
+QString fieldName(int field, const QString &unit); // "Bx [mT]", "By [mT]", "Bz [mT]"
+QString temperatureName();                         // "T [°C]"
+QString totalName(const QString &unit);            // "BTotal [mT]"
+} // namespace RecordTexts
+
 // What the header blocks of a recording show, fixed at its start.
 struct TRecordHeader
 {

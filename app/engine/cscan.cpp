@@ -563,10 +563,23 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
     const double old = divisor.load();
     if (!(cfg.measurementUnit == old)) {
         divisor = cfg.measurementUnit;
-        // Offsets are kept in the unit of the values they are subtracted from.
-        data->rescaleOffsets(old, cfg.measurementUnit);
+        rescaleOffsets(old, cfg.measurementUnit);
         data->setUnitValue(cfg.measurementUnit);
         emit sendUnitChanged();
+    }
+}
+
+// Offsets are kept in the unit of the values they are subtracted from: field
+// offsets follow a unit change, temperature offsets stay raw.
+void CScan::rescaleOffsets(double oldDivisor, double newDivisor)
+{
+    if (!std::isfinite(oldDivisor) || !std::isfinite(newDivisor) || oldDivisor == 0.0 || newDivisor == 0.0)
+        return;
+    const double factor = oldDivisor / newDivisor;
+    QMutexLocker lock(&data->offsetLock);
+    for (int j = 0; j < data->offsets.count; ++j) {
+        if (!isTemperature(j))
+            data->offsets.values[j] = float(data->offsets.values[j] * factor);
     }
 }
 

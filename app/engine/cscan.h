@@ -115,6 +115,7 @@ private:
     void convert(const qint32 *raw, int n, RawDllData &out);
     double offsetValue(qint32 raw, int j) const;
     void publishOffsets(const std::vector<double> &sums, int count, quint32 time);
+    void rescaleOffsets(double oldDivisor, double newDivisor);
     void setRunning(bool on);
 
     CDevices *devices = nullptr;

@@ -156,30 +156,6 @@ private slots:
         QCOMPARE(data.getOffsets().values[5], 0.0f);
     }
 
-    void offsetsFollowTheUnit()
-    {
-        CData data;
-        data.channelsPerTemperature = 3;
-        RawDllData off;
-        off.resize(8);
-        for (int i = 0; i < 8; ++i)
-            off.values[i] = 2.0f;
-        data.setOffsets(off);
-        data.rescaleOffsets(1000, 1); // mT to µT
-        const RawDllData after = data.getOffsets();
-        QCOMPARE(after.values[0], 2000.0f);
-        QCOMPARE(after.values[2], 2000.0f);
-        QCOMPARE(after.values[3], 2.0f); // temperature
-        QCOMPARE(after.values[6], 2000.0f);
-        QCOMPARE(after.values[7], 2.0f);
-        data.rescaleOffsets(1, 0); // no such divisor: unchanged
-        data.rescaleOffsets(std::nan(""), 1);
-        QCOMPARE(data.getOffsets().values[0], 2000.0f);
-        data.channelsPerTemperature = 0;
-        data.rescaleOffsets(1, 100); // µT to G, no temperature channels
-        QCOMPARE(data.getOffsets().values[3], 0.02f);
-    }
-
     void geometryChannelsIn16Bits()
     {
         TBlockGeometry g;

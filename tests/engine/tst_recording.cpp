@@ -37,6 +37,32 @@ void setUpDevice(CData &data, const QString &folder, int channels = 4, int cpt =
     data.saveSettings.fileCounter = 1;
 }
 
+// Files of the process may not grow beyond the given size while it lives;
+// writes past it fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_old;
+        small.rlim_cur = rlim_t(bytes);
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
 QList<QByteArray> dataRows(const QByteArray &file)
 {
     QList<QByteArray> lines = file.split('\n');
@@ -85,6 +111,8 @@ private slots:
         QCOMPARE(started.count(), 1);
         data.appendData(sample(3723004, {3.0f, 4.0f, 0.0f, 25.0f}));
         data.appendData(sample(3600000 * 25 + 7, {2500.0f, -0.0004f, 1.0f, 24.5f}, 1));
+        data.appendData(sample(std::numeric_limits<qint32>::min(), {0, 0, 0, 0}));
+        data.appendData(sample(-1, {0, 0, 0, 0}));
         data.StopScan();
         QCOMPARE(stopped.count(), 1);
         QVERIFY(!data.saving);
@@ -99,7 +127,9 @@ private slots:
             "DATA\n"
             "hh;min;sec;msec;Bx [\xB5T];By [\xB5T];Bz [\xB5T];T [\xB0" "C];BTotal [\xB5T]\n"
             "1;2;3;4;3,000;4,000;0,000;25,000;5,000\n"
-            "1;0;0;7;2500,000;OL;1,000;24,500;OL\n";
+            "1;0;0;7;2500,000;OL;1,000;24,500;OL\n"
+            "3;28;36;352;0,000;0,000;0,000;0,000;0,000\n"
+            "23;59;59;999;0,000;0,000;0,000;0,000;0,000\n";
         const QByteArray file = work.readFile("0001_run.csv");
         QVERIFY2(file == expected, file.constData());
     }
@@ -451,21 +481,40 @@ private slots:
         setUpDevice(data, work.path(), 3, 0);
         data.StartScan();
         const QByteArray row = "0;0;0;0;1,000;0,000;0,000;1,000\n";
-        const qint64 limit = QFileInfo(data.recordingPath()).size() + 2 * row.size();
-        rlimit old {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(limit);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         QSignalSpy errors(&data, &CData::sendSaveError);
-        for (int i = 0; i < 5; ++i)
-            data.appendData(sample(0, {1, 0, 0}));
-        data.StopScan();
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
-        std::signal(SIGXFSZ, oldHandler);
+        {
+            FileSizeLimit limit(QFileInfo(data.recordingPath()).size() + 2 * row.size());
+            QVERIFY(limit.isSet());
+            for (int i = 0; i < 5; ++i)
+                data.appendData(sample(0, {1, 0, 0}));
+            data.StopScan();
+        }
         QCOMPARE(errors.count(), 1);
         QCOMPARE(dataRows(work.readFile("0001_run.csv")), (QList<QByteArray>{row.trimmed(), row.trimmed()}));
+    }
+
+    // The file is created but its header does not fit: no recording, no file.
+    void headerThatCannotBeWritten()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.fileCounter = 5;
+        QSignalSpy started(&data, &CData::saveStarted);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        {
+            FileSizeLimit limit(10);
+            QVERIFY(limit.isSet());
+            data.StartScan();
+        }
+        QVERIFY(!data.saving);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(data.saveSettings.fileCounter, 5);
+        QVERIFY(!QFile::exists(work.filePath("0005_run.csv")));
+        data.StartScan(); // the name is free again
+        QCOMPARE(data.recordingPath(), work.filePath("0005_run.csv"));
+        data.StopScan();
     }
 
     void rawFileConversion()

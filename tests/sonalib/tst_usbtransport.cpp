@@ -38,6 +38,9 @@ private slots:
     void allDevicesOpenInTheirSlots();
     void statusesAreNeverOneOrTwo();
     void libusbWithoutBusCountsZero();
+    void singleByteAndTimedWrites();
+    void initallOpensSlotZero_data();
+    void initallOpensSlotZero();
     void sampleScenarioRuns();
     void unusableScenarioGivesNoList_data();
     void unusableScenarioGivesNoList();
@@ -247,6 +250,48 @@ void TstUsbTransport::libusbWithoutBusCountsZero()
     QCOMPARE(usedev(0), 1);
     qunsetenv("SONALIB_USB_IDS");
     QCOMPARE(cntDevs(), 0);
+}
+
+void TstUsbTransport::singleByteAndTimedWrites()
+{
+    SimFixture sim("");
+    QCOMPARE(usedev(0), 0);
+    sim.clearTrace();
+    unsigned char text[] = "xyz";
+    QCOMPARE(sendText2(0, text), 0);
+    unsigned char reply[8];
+    unsigned long len = sizeof reply;
+    QCOMPARE(receiveText2(0, reply, len), 0);
+    QCOMPARE(QByteArray(reinterpret_cast<char *>(reply), int(len)), QByteArray("x"));
+    QCOMPARE(loggedwrite(0, text, 2, 100), 0);
+    QCOMPARE(loggedwrite(0, text, 2, -1), 0);
+    const QList<QByteArray> lines = sim.trace();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QByteArray("OUT ep=02 timeout=inf len=1/1 status=00000000 : 78"));
+    QCOMPARE(lines[2], QByteArray("OUT ep=02 timeout=100 len=2/2 status=00000000 : 78 79"));
+    QCOMPARE(lines[3], QByteArray("OUT ep=02 timeout=inf len=2/2 status=00000000 : 78 79"));
+}
+
+void TstUsbTransport::initallOpensSlotZero_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("free device") << QByteArray("") << 1;
+    // The first failure releases the device list with closedev, so the
+    // later attempts find no device.
+    QTest::newRow("device in use once") << QByteArray("busy = 1\n") << 0;
+}
+
+void TstUsbTransport::initallOpensSlotZero()
+{
+    QFETCH(QByteArray, scenario);
+    SimFixture sim(scenario);
+    // Slot 0's device number is 0: its default, and every test here uses 0.
+    QCOMPARE(cntDevs(), 1);
+    int n = -1;
+    initall(n);
+    QTEST(n, "opened");
+    QCOMPARE(reinitall(), 0);
 }
 
 void TstUsbTransport::sampleScenarioRuns()
