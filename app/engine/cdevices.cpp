@@ -1,0 +1,207 @@
+#include "cdevices.h"
+
+#include "cnetwork.h"
+#include "sonalib.h"
+#include "tcpdatablock.h"
+#include "tdaqapi.h"
+
+#include <QDebug>
+
+QList<CDevices *> CDevices::deviceList;
+qint32 CDevices::deviceCount = 0;
+qint32 CDevices::currentDevice = 0;
+
+namespace {
+constexpr int kMaxValueLength = 50;
+} // namespace
+
+CDevices::CDevices()
+    : QObject(nullptr)
+{
+}
+
+CDevices::CDevices(const QString &entryName, int entryType)
+    : QObject(nullptr)
+    , type(entryType)
+    , name(entryName)
+{
+    deviceList.append(this);
+    ++deviceCount;
+}
+
+CDevices::~CDevices()
+{
+    qDebug() << "CDevices detroyed";
+    qDeleteAll(owned);
+    // Only a listed entry is counted, so an entry taken off the list earlier
+    // is never subtracted twice.
+    if (deviceList.removeAll(this) > 0)
+        --deviceCount;
+    if (type == NetworkDevice && network && network->isConnected())
+        network->closeConnection();
+    if (type == DaqApiDevice && daqApi) {
+        daqApi->lastCallFailed = !daqApi->DAQStop || daqApi->DAQStop() != 0;
+    }
+}
+
+CDevices *CDevices::selected()
+{
+    if (deviceCount <= 0 || currentDevice < 0 || currentDevice >= deviceList.size())
+        return nullptr;
+    return deviceList.at(currentDevice);
+}
+
+void CDevices::clearList()
+{
+    deviceList.clear();
+    deviceCount = 0;
+    currentDevice = 0;
+}
+
+CDevices *CDevices::createEntry(const QString &entryName, int entryType)
+{
+    auto *entry = new CDevices(entryName, entryType);
+    owned.append(entry);
+    return entry;
+}
+
+void CDevices::withdraw()
+{
+    if (deviceList.removeAll(this) > 0)
+        --deviceCount;
+}
+
+void CDevices::scanDevices()
+{
+    if (sonaLib) {
+        for (int i = 0; i < sonaLib->getDevNumber(); ++i) {
+            CDevices *entry = createEntry(sonaLib->GetDevName(i), UsbDevice);
+            entry->sonaLib = sonaLib;
+            entry->getParameters();
+            currentDevice = 0;
+        }
+    }
+    if (!useNetwork || !network)
+        return;
+    netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
+    if (network->isConnected()) {
+        qDebug() << "TCP Already Connected";
+        probeNetworkDevice();
+        return;
+    }
+    qDebug() << "TCP Not connected";
+    const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
+                                                    : netConfig.IP;
+    const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
+                                                   : netConfig.Port;
+    // A port outside the valid range would wrap to some other port.
+    if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
+        probeNetworkDevice();
+    else
+        qDebug() << "TCP Can't connect";
+}
+
+void CDevices::probeNetworkDevice()
+{
+    qDebug() << "TCP Connected";
+    if (!network->isDeviceConnected()) {
+        if (network->isConnected())
+            network->closeConnection();
+        qDebug() << "TCP Connected but no device found";
+        return;
+    }
+    qDebug() << "TCP Device found";
+    CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
+                                  NetworkDevice);
+    entry->network = network;
+    if (!entry->getParameters()) {
+        qDebug() << "-Coudn't get parameters-";
+        entry->withdraw();
+        if (network->isConnected())
+            network->closeConnection();
+        return;
+    }
+    qDebug() << "-Got parameters-";
+}
+
+bool CDevices::getParameters()
+{
+    switch (type) {
+    case UsbDevice:
+        if (!sonaLib)
+            return false;
+        sonaLib->GetAnzSens(&anzSens);
+        sonaLib->GetAnzMessw(&anzMessw);
+        sonaLib->GetChanPerTemp(&chanPerTemp);
+        return true;
+    case DaqApiDevice:
+        anzSens = 1;
+        anzMessw = 1;
+        chanPerTemp = 0;
+        return true;
+    case NetworkDevice: {
+        if (!network)
+            return false;
+        network->getSens(&anzSens);
+        network->getMessw(&anzMessw);
+        network->getTemp(&chanPerTemp);
+        if (anzSens == 0 || anzMessw == 0 || chanPerTemp == 0) {
+            qDebug() << "Could not get all parameters!!!";
+            return false;
+        }
+        QByteArray block;
+        network->queryBytes(QStringLiteral("b"), block);
+        valueLength = quint16(TcpDataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
+        if (valueLength < 1 || valueLength > kMaxValueLength)
+            return false;
+        // Counts from the device are bounded before they size the intake's buffers.
+        const TcpDataBlock::Geometry g{TcpDataBlock::valuesPerSample(anzSens, chanPerTemp),
+                                       valueLength, anzMessw};
+        if (!g.isUsable()) {
+            qDebug() << "Data block of" << g.blockSize() << "Bytes is too large";
+            return false;
+        }
+        qDebug() << "valueLength:" << valueLength;
+        connect(network.data(), &CNetwork::tcpError, this, &CDevices::networkError,
+                Qt::UniqueConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CDevices::isDeviceAvailable()
+{
+    CDevices *entry = selected();
+    if (!entry)
+        return false;
+    switch (entry->type) {
+    case UsbDevice:
+        return sonaLib && !sonaLib->GetDevName(currentDevice).isEmpty();
+    case DaqApiDevice:
+        if (daqApi && daqApi->IsDeviceConnected) {
+            char present = 0;
+            daqApi->lastCallFailed = daqApi->IsDeviceConnected(serial, &present) != 0;
+        } else if (daqApi) {
+            daqApi->lastCallFailed = true;
+        }
+        return false;
+    case NetworkDevice: {
+        CNetwork *client = entry->network ? entry->network.data() : network.data();
+        return client && client->isAvailable();
+    }
+    default:
+        return false;
+    }
+}
+
+void CDevices::setHaltDataNetwork(bool stat)
+{
+    if (deviceCount <= 0)
+        return;
+    for (CDevices *entry : qAsConst(deviceList)) {
+        if (entry->type == NetworkDevice && entry->network)
+            entry->network->haltData(stat);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "mnetworkconfigstruct.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CNetwork;
+class SonaLib;
+struct TDaqApi;
+
+// One entry of the device list, and through its static members the device
+// registry itself. The root object (not listed) finds the devices: every USB
+// device of the library facade, then, with networking enabled, one device on
+// the network behind the shared TCP client. The root owns the entries it
+// creates; emptying the list or withdrawing an entry does not destroy it.
+class CDevices : public QObject
+{
+    Q_OBJECT
+public:
+    enum Type { UsbDevice = 0, DaqApiDevice = 1, NetworkDevice = 2 };
+
+    CDevices();
+    CDevices(const QString &name, int type);
+    ~CDevices() override;
+
+    TDaqApi *daqApi = nullptr;
+    qint32 serial = -1;
+    QPointer<CNetwork> network;
+    SonaLib *sonaLib = nullptr;
+    bool useNetwork = false;
+    qint32 type = UsbDevice;
+    MNetworkConfigStruct netConfig;
+    QString name;
+    quint16 anzSens = 0;
+    quint16 anzMessw = 0;
+    quint16 chanPerTemp = 0;
+    quint16 valueLength = 0;
+
+    static QList<CDevices *> deviceList;
+    static qint32 deviceCount;
+    static qint32 currentDevice;
+
+    // The selected entry, or null when the list is empty or the index is off.
+    static CDevices *selected();
+    // Empties the list (count and selection 0); the entries live on.
+    static void clearList();
+
+    void scanDevices();
+    bool getParameters();
+    bool isDeviceAvailable();
+
+public slots:
+    void setHaltDataNetwork(bool stat);
+
+signals:
+    int networkError(QString err);
+
+private:
+    void probeNetworkDevice();
+    void withdraw();
+    CDevices *createEntry(const QString &name, int type);
+
+    QList<CDevices *> owned;
+};

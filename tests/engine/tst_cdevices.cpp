@@ -1,0 +1,191 @@
+#include "cdevices.h"
+#include "cnetwork.h"
+#include "faketcpdevice.h"
+#include "testworkdir.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+using Fault = FakeTcpDevice::BlockFault;
+
+// A root that probes the network only, against a device on loopback.
+struct Registry
+{
+    explicit Registry(const FakeTcpDevice::Config &config = FakeTcpDevice::Config())
+        : device(config)
+    {
+        CDevices::clearList();
+        root.network = &network;
+        root.useNetwork = true;
+    }
+    ~Registry() { CDevices::clearList(); }
+    bool writeIni() { return dir.writeNetworkIni(device.port()); }
+
+    TestWorkDir dir;
+    FakeTcpDeviceThread device;
+    CNetwork network;
+    CDevices root;
+};
+} // namespace
+
+class TstCDevices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void networkDeviceListed()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 1);
+        CDevices *entry = CDevices::selected();
+        QVERIFY(entry);
+        QCOMPARE(entry->name, QString("Network FakeDevice"));
+        QCOMPARE(entry->type, int(CDevices::NetworkDevice));
+        QCOMPARE(entry->anzSens, quint16(16));
+        QCOMPARE(entry->anzMessw, quint16(4));
+        QCOMPARE(entry->chanPerTemp, quint16(3));
+        QCOMPARE(entry->valueLength, quint16(4));
+        QVERIFY(r.network.isConnected());
+        QVERIFY(r.root.isDeviceAvailable());
+    }
+
+    // Rejected parameters withdraw the entry and close the connection; the
+    // count is where it was before the probe.
+    void entryWithdrawn_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QByteArray>("sensorsReply");
+        QTest::newRow("1-byte block") << QByteArray(1, 'B') << QByteArray();
+        QTest::newRow("empty block") << QByteArray() << QByteArray();
+        QTest::newRow("51-wide values") << QByteArray(4 * (21 * 51 + 4) + 1, '\0') << QByteArray();
+        QTest::newRow("zero sensors") << QByteArray() << QByteArray("a00");
+    }
+    void entryWithdrawn()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QByteArray, sensorsReply);
+        Registry r;
+        QVERIFY(r.writeIni());
+        if (!sensorsReply.isEmpty())
+            r.device->setReply("a0", sensorsReply);
+        if (block.isEmpty())
+            r.device->setSilent("b");
+        else
+            r.device->queueBlock(block);
+        QTest::ignoreMessage(QtDebugMsg, "-Coudn't get parameters-");
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 0);
+        QVERIFY(CDevices::deviceList.isEmpty());
+        QVERIFY(!r.network.isConnected());
+        QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
+        QVERIFY(!r.root.isDeviceAvailable());
+    }
+
+    void noDeviceBehindBridge()
+    {
+        FakeTcpDevice::Config config;
+        config.deviceOnBridge = false;
+        Registry r(config);
+        QVERIFY(r.writeIni());
+        QTest::ignoreMessage(QtDebugMsg, "TCP Connected but no device found");
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 0);
+        QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
+        QCOMPARE(r.device->requestCount("c"), 0);
+    }
+
+    void connectionRefused()
+    {
+        Registry r;
+        QVERIFY(r.dir.writeNetworkIni(1));
+        QTest::ignoreMessage(QtDebugMsg, "TCP Can't connect");
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 0);
+    }
+
+    void defaultAddressIgnoresStoredOne()
+    {
+        Registry r;
+        QSettings s("network.ini", QSettings::IniFormat);
+        s.setValue("Network/Port", r.device.port());
+        s.setValue("Network/IP", "127.0.0.1");
+        s.setValue("Network/UseDefaultConfig", true);
+        s.sync();
+        r.root.scanDevices();
+        QCOMPARE(r.root.netConfig.Port, qint32(r.device.port()));
+        QVERIFY2(r.device->requests().isEmpty(), "the stored port must not be used");
+    }
+
+    void networkingDisabled()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        r.root.useNetwork = false;
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 0);
+        QVERIFY(r.device->requests().isEmpty());
+    }
+
+    void alreadyConnectedProbesAgain()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        QVERIFY(r.network.connectTo("127.0.0.1", r.device.port()));
+        QTest::ignoreMessage(QtDebugMsg, "TCP Already Connected");
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 1);
+    }
+
+    void haltReachesTheClient()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 1);
+        r.network.setBlockSize(353);
+        QSignalSpy blocks(&r.network, &CNetwork::tcpData);
+        r.network.streaming = true;
+        r.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 2);
+        r.root.setHaltDataNetwork(true);
+        const int b = r.device->requestCount("b");
+        QTest::qWait(100);
+        QVERIFY(r.device->requestCount("b") <= b + 1);
+        const int atResume = blocks.count();
+        r.root.setHaltDataNetwork(false);
+        QTRY_VERIFY(blocks.count() >= atResume + 2);
+        r.root.setHaltDataNetwork(true);
+    }
+
+    void emptyListIsHarmless()
+    {
+        CDevices::clearList();
+        CDevices root;
+        QVERIFY(!root.isDeviceAvailable());
+        root.setHaltDataNetwork(true);
+        QVERIFY(!CDevices::selected());
+    }
+
+    void countFollowsTheList()
+    {
+        CDevices::clearList();
+        CDevices root;
+        {
+            CDevices a(QStringLiteral("a"), CDevices::DaqApiDevice);
+            CDevices b(QStringLiteral("b"), CDevices::DaqApiDevice);
+            QCOMPARE(CDevices::deviceCount, 2);
+            CDevices::clearList();
+        }
+        QCOMPARE(CDevices::deviceCount, 0);
+        CDevices c(QStringLiteral("c"), CDevices::DaqApiDevice);
+        QVERIFY(c.getParameters());
+        QCOMPARE(c.anzSens, quint16(1));
+        QVERIFY(!root.isDeviceAvailable());
+        CDevices::clearList();
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCDevices)
+#include "tst_cdevices.moc"

@@ -1,0 +1,226 @@
+#include "cnetwork.h"
+#include "faketcpdevice.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+using Fault = FakeTcpDevice::BlockFault;
+
+struct Connected
+{
+    explicit Connected(const FakeTcpDevice::Config &config = FakeTcpDevice::Config())
+        : device(config)
+    {
+        ok = network.connectTo(QStringLiteral("127.0.0.1"), device.port());
+    }
+    FakeTcpDeviceThread device;
+    CNetwork network;
+    bool ok = false;
+};
+} // namespace
+
+class TstCNetwork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void probeAndParameters()
+    {
+        Connected c;
+        QVERIFY(c.ok);
+        QVERIFY(c.network.isConnected());
+        QVERIFY(c.network.isDeviceConnected());
+        QCOMPARE(c.network.getDeviceName(), QString("FakeDevice"));
+        QVERIFY(c.network.isAvailable());
+        quint16 sens = 0, messw = 0, temp = 0;
+        c.network.getSens(&sens);
+        c.network.getMessw(&messw);
+        c.network.getTemp(&temp);
+        QCOMPARE(sens, quint16(16));
+        QCOMPARE(messw, quint16(4));
+        QCOMPARE(temp, quint16(3));
+        QByteArray block;
+        c.network.queryBytes("b", block);
+        QCOMPARE(block.size(), 353);
+    }
+
+    void editionName()
+    {
+        FakeTcpDevice::Config config;
+        config.nameAllFF = true;
+        Connected c(config);
+        QVERIFY(c.ok);
+        QCOMPARE(c.network.getDeviceName(), QString("5KLV"));
+    }
+
+    void noDeviceOnBridge()
+    {
+        FakeTcpDevice::Config config;
+        config.deviceOnBridge = false;
+        Connected c(config);
+        QVERIFY(c.ok);
+        QVERIFY(!c.network.isDeviceConnected());
+    }
+
+    void notConnectedSendsNothing()
+    {
+        FakeTcpDeviceThread device;
+        CNetwork network;
+        QVERIFY(!network.isDeviceConnected());
+        QVERIFY(!network.closeConnection());
+        QCOMPARE(network.query("s"), QString());
+        QVERIFY(device->requests().isEmpty());
+    }
+
+    void connectRefused()
+    {
+        quint16 port = 0;
+        {
+            FakeTcpDeviceThread device;
+            port = device.port();
+        }
+        CNetwork network;
+        QSignalSpy errors(&network, &CNetwork::tcpError);
+        QVERIFY(!network.connectTo("127.0.0.1", port));
+        QVERIFY(!network.isConnected());
+        QVERIFY(!errors.isEmpty());
+    }
+
+    // A numeric reply of only two characters counts as no reply: the request is
+    // sent again, 20 times in all, and the value stays as it was.
+    void shortNumericReplyRetried()
+    {
+        Connected c;
+        c.device->setReply("a0", "a0");
+        quint16 sens = 77;
+        QTest::ignoreMessage(QtDebugMsg, "Timed out");
+        c.network.getSens(&sens);
+        QCOMPARE(sens, quint16(77));
+        QCOMPARE(c.device->requestCount("a0"), 20);
+    }
+
+    void silentQuery()
+    {
+        Connected c;
+        c.device->setSilent("s");
+        QTest::ignoreMessage(QtDebugMsg, "Timed out");
+        QCOMPARE(c.network.query("s"), QString());
+        QCOMPARE(c.device->requestCount("s"), 20);
+    }
+
+    void textSentByteForByte()
+    {
+        Connected c;
+        QCOMPARE(c.network.query("a%1\\n"), QString("echo:a%1\\n"));
+    }
+
+    void pollOnceOutstanding()
+    {
+        Connected c;
+        c.device->queueBlockFault(Fault::Silent);
+        c.network.streaming = true;
+        c.network.getNewData();
+        c.network.getNewData();
+        QVERIFY(c.device->waitForRequests("b", 1, 2000));
+        QTest::qWait(100);
+        QCOMPARE(c.device->requestCount("b"), 1);
+    }
+
+    void pollAndHalt()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 3);
+        c.network.haltData(true);
+        const int atHalt = blocks.count();
+        QTRY_COMPARE(c.device->requestCount("b"), atHalt + 1);
+        QTRY_COMPARE(blocks.count(), atHalt + 1);
+        QTest::qWait(100);
+        QCOMPARE(c.device->requestCount("b"), atHalt + 1);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b.at(0).toByteArray().size(), 353);
+        c.network.haltData(false);
+        QVERIFY(c.device->waitForRequests("b", atHalt + 2, 2000));
+    }
+
+    // The framing gathers a block that comes in pieces; a wrong-size block or
+    // noise is handed on as it is, so that the receiver rejects it by size.
+    void framing_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("param");
+        QTest::addColumn<int>("size");
+        QTest::newRow("split 60 ms apart") << int(Fault::Split) << 60 << 353;
+        QTest::newRow("one byte long") << int(Fault::WrongSize) << 1 << 354;
+        QTest::newRow("one byte short") << int(Fault::WrongSize) << -1 << 352;
+        QTest::newRow("noise") << int(Fault::Garbage) << 17 << 17;
+    }
+    void framing()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, param);
+        QFETCH(int, size);
+        Connected c;
+        c.network.setBlockSize(353);
+        c.device->queueBlockFault(Fault(fault), param);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 2);
+        QCOMPARE(blocks.at(0).at(0).toByteArray().size(), size);
+        QCOMPARE(blocks.at(1).at(0).toByteArray().size(), 353);
+        c.network.haltData(true);
+    }
+
+    void peerClosesMidBlock()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        QSignalSpy gone(&c.network, &CNetwork::tcpDisconnected);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 1);
+        c.device->queueBlockFault(Fault::CloseMidBlock);
+        QTRY_COMPARE(gone.count(), 1);
+        QVERIFY(!c.network.isConnected());
+        QCOMPARE(blocks.last().at(0).toByteArray().size(), 176);
+        QTest::qWait(50);
+        const int count = blocks.count();
+        c.network.getNewData();
+        QCOMPARE(blocks.count(), count);
+    }
+
+    // A text exchange while a poll is outstanding: the block in flight is
+    // handed on whole, and the reply is the command's own.
+    void exchangeDuringPoll()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        c.device->queueBlockFault(Fault::Split, 80);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QVERIFY(c.device->waitForRequests("b", 1, 2000));
+        QCOMPARE(c.network.query("s"), QString("FW 1.0"));
+        QCOMPARE(blocks.count(), 1);
+        QCOMPARE(blocks.at(0).at(0).toByteArray().size(), 353);
+        QTRY_VERIFY(blocks.count() >= 2);
+        c.network.haltData(true);
+    }
+
+    void closeSendsEndm()
+    {
+        Connected c;
+        QVERIFY(c.ok);
+        QVERIFY(c.network.closeConnection());
+        QVERIFY(c.device->waitForRequests("ENDM", 1, 2000));
+        QVERIFY(!c.network.isConnected());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCNetwork)
+#include "tst_cnetwork.moc"

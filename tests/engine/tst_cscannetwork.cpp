@@ -1,0 +1,252 @@
+#include "cdata.h"
+#include "cdevices.h"
+#include "cnetwork.h"
+#include "cscan.h"
+#include "enginemetatypes.h"
+#include "faketcpdevice.h"
+#include "scanrecorder.h"
+#include "testworkdir.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+// The device found through the registry, as the main window sets it up.
+struct Setup
+{
+    explicit Setup(const FakeTcpDevice::Config &config = FakeTcpDevice::Config())
+        : device(config)
+    {
+        CDevices::clearList();
+        dir.writeNetworkIni(device.port());
+        root.network = &network;
+        root.useNetwork = true;
+        root.scanDevices();
+    }
+    ~Setup() { CDevices::clearList(); }
+
+    TestWorkDir dir;
+    FakeTcpDeviceThread device;
+    CNetwork network;
+    CDevices root;
+    CData data{nullptr};
+};
+
+MDataSettingsStruct settings(int rate, int range, double unit)
+{
+    MDataSettingsStruct s;
+    s.frequencyMs = rate;
+    s.MeasurementRange = range;
+    s.measurementUnit = unit;
+    return s;
+}
+} // namespace
+
+class TstCScanNetwork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerEngineMetaTypes(); }
+
+    void queries()
+    {
+        Setup s;
+        QCOMPARE(CDevices::deviceCount, 1);
+        CScan scan(nullptr, &s.data);
+        QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
+        QCOMPARE(scan.getMeasurementFrequency(), 1);
+        QCOMPARE(scan.getMeasurementRange(), 0);
+        s.device->setReply("d0", QByteArray("d04\0", 4));
+        s.device->setReply("x0", "x03");
+        QCOMPARE(scan.getMeasurementFrequency(), 4);
+        QCOMPARE(scan.getMeasurementRange(), 3);
+        s.device->setReply("d0", "d0none");
+        s.device->setReply("x0", "");
+        QCOMPARE(scan.getMeasurementFrequency(), 2);
+        QCOMPARE(scan.getMeasurementRange(), 1);
+    }
+
+    void dataConfig_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("range");
+        QTest::addColumn<double>("unit");
+        QTest::addColumn<QByteArray>("rateCommand");
+        QTest::addColumn<int>("unitChanges");
+        QTest::newRow("rate 5 range 2 same unit") << 5 << 2 << 1000.0 << QByteArray("d15") << 0;
+        QTest::newRow("rate 12 is code 60") << 12 << 0 << 1000.0 << QByteArray("d1<") << 0;
+        QTest::newRow("unit to uT") << 9 << 1 << 1.0 << QByteArray("d19") << 1;
+        QTest::newRow("NaN counts as a change") << 1 << 0 << double(NAN) << QByteArray("d11") << 1;
+    }
+    void dataConfig()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, range);
+        QFETCH(double, unit);
+        QFETCH(QByteArray, rateCommand);
+        QFETCH(int, unitChanges);
+        Setup s;
+        CScan scan(nullptr, &s.data);
+        QSignalSpy changed(&scan, &CScan::sendUnitChanged);
+        QSignalSpy replies(&scan, &CScan::sendDeveloperResponse);
+        s.device->clearRequests();
+        scan.setDataConfig(settings(rate, range, unit));
+        QCOMPARE(s.device->requests(),
+                 (QList<QByteArray>{rateCommand, "x1" + QByteArray::number(range)}));
+        QCOMPARE(replies.count(), 1);
+        QCOMPARE(changed.count(), unitChanges);
+        if (unit == 1.0)
+            QCOMPARE(s.data.unitText, QString::fromUtf8("µT"));
+    }
+
+    // Offsets follow a unit change (field channels only).
+    void offsetsRescaled()
+    {
+        Setup s;
+        CScan scan(nullptr, &s.data);
+        scan.setupBlockGeometry(&s.data.blockGeometry);
+        {
+            QMutexLocker lock(&s.data.offsetLock);
+            s.data.offsets.resize(4);
+            s.data.offsets.values[0] = 2.0f;
+            s.data.offsets.values[3] = 25.0f;
+        }
+        scan.setDataConfig(settings(1, 0, 1.0));
+        QMutexLocker lock(&s.data.offsetLock);
+        QCOMPARE(s.data.offsets.values[0], 2000.0f);
+        QCOMPARE(s.data.offsets.values[3], 25.0f);
+    }
+
+    void developerDump()
+    {
+        Setup s;
+        CScan scan(nullptr, &s.data);
+        QSignalSpy replies(&scan, &CScan::sendDeveloperResponse);
+        s.device->setReply("hi", QByteArray("s1\0", 3));
+        scan.sendText("hi");
+        QCOMPARE(replies.count(), 1);
+        QCOMPARE(replies.at(0).at(0).toString(), QString("s1"));
+        QCOMPARE(replies.at(0).at(1).toString(), QString("2 : 0x73 0x31 "));
+        scan.sendText("50% \\n", true);
+        QCOMPARE(replies.at(1).at(0).toString(), QString("echo:50% \\n"));
+        scan.sendText("quiet", false);
+        QCOMPARE(replies.count(), 2);
+    }
+
+    void tooLongCommandRefused()
+    {
+        Setup s;
+        CScan scan(nullptr, &s.data);
+        QSignalSpy warnings(&scan, &CScan::sendWarning);
+        QSignalSpy replies(&scan, &CScan::sendDeveloperResponse);
+        s.device->clearRequests();
+        scan.sendText(QString(20000, 'a'));
+        QCOMPARE(warnings.count(), 1);
+        QCOMPARE(replies.count(), 0);
+        QVERIFY(s.device->requests().isEmpty());
+    }
+
+    // A console text from the scan thread reaches the client in the GUI
+    // thread and its reply comes back.
+    void commandFromScanThread()
+    {
+        Setup s;
+        QThread thread;
+        auto *scan = new CScan(nullptr, &s.data);
+        scan->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, scan, &QObject::deleteLater);
+        thread.start();
+        ScanRecorder rec(scan);
+        QMetaObject::invokeMethod(scan, [scan] { scan->sendText(QStringLiteral("ping")); });
+        QTRY_COMPARE(rec.replies.count(), 1);
+        QCOMPARE(rec.replies.at(0), QString("echo:ping"));
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+    }
+
+    // The GUI thread waits for the scan thread while a console command to a
+    // silent device is in flight: the worker's timed wait ends it.
+    void shutdownWithCommandInFlight()
+    {
+        Setup s;
+        s.device->setSilent("ping");
+        QThread thread;
+        auto *scan = new CScan(nullptr, &s.data);
+        scan->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, scan, &QObject::deleteLater);
+        thread.start();
+        QMetaObject::invokeMethod(scan, [scan] { scan->sendText(QStringLiteral("ping")); });
+        QThread::msleep(50);
+        thread.quit();
+        QElapsedTimer t;
+        t.start();
+        QVERIFY2(thread.wait(CScan::kNetworkCallTimeoutMs + 5000), "the scan thread must not wait forever");
+    }
+
+    // A peer that closes in the middle of a block: the partial block is
+    // rejected by its size and every sample delivered before it stays.
+    void peerClosesMidBlock()
+    {
+        FakeTcpDevice::Config config;
+        config.sensors = 3;
+        config.channelsPerTemperature = 3;
+        Setup s(config);
+        CScan scan(nullptr, &s.data);
+        scan.setupBlockGeometry(&s.data.blockGeometry);
+        scan.getDevices(&s.root);
+        QSignalSpy samples(&scan, &CScan::sendAverageData);
+        QSignalSpy gone(&s.network, &CNetwork::tcpDisconnected);
+        s.device->queueBlockFault(FakeTcpDevice::BlockFault::None);
+        s.device->queueBlockFault(FakeTcpDevice::BlockFault::None);
+        s.device->queueBlockFault(FakeTcpDevice::BlockFault::CloseMidBlock);
+        QTest::ignoreMessage(QtDebugMsg, "Data failure - got 40 Bytes");
+        s.network.streaming = true;
+        s.network.getNewData();
+        QTRY_COMPARE(gone.count(), 1);
+        QCOMPARE(samples.count(), 8);
+        QVERIFY(!s.network.isConnected());
+    }
+
+    // Blocks streamed to a worker in its thread; re-listing does not connect
+    // twice; stopping and destroying the worker while blocks arrive is safe.
+    void streamingWorker()
+    {
+        FakeTcpDevice::Config config;
+        config.sensors = 3;
+        config.channelsPerTemperature = 3;
+        config.periodMs = 1;
+        Setup s(config);
+        QCOMPARE(CDevices::deviceCount, 1);
+        QThread thread;
+        auto *scan = new CScan(nullptr, &s.data);
+        scan->setupBlockGeometry(&s.data.blockGeometry);
+        scan->getDevices(&s.root);
+        scan->getDevices(&s.root);
+        scan->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, scan, &QObject::deleteLater);
+        thread.start();
+        QVector<quint32> times;
+        QObject::connect(scan, &CScan::sendAverageData, &s.network,
+                         [&times](const RawDllData &d) { times << quint32(d.time); });
+        s.network.streaming = true;
+        s.network.getNewData();
+        QTRY_VERIFY(times.size() >= 40);
+        for (int i = 1; i < times.size(); ++i)
+            QVERIFY2(times[i] == times[i - 1] + 1, "every sample exactly once, in order");
+        QMetaObject::invokeMethod(scan, [scan] { scan->stopProcess(); }, Qt::BlockingQueuedConnection);
+        QTest::qWait(50);
+        const int atStop = times.size();
+        QTest::qWait(100);
+        QCOMPARE(times.size(), atStop);
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        QTest::qWait(50);
+        s.network.haltData(true);
+        s.network.streaming = false;
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCScanNetwork)
+#include "tst_cscannetwork.moc"

@@ -1,0 +1,42 @@
+// Fake networked sensor device for trying the program without hardware.
+// Listens on 127.0.0.1 only.
+#include "faketcpdevice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake networked sensor device on 127.0.0.1"));
+    parser.addHelpOption();
+    const QCommandLineOption port({"p", "port"}, "TCP port.", "port", "3333");
+    const QCommandLineOption sensors("sensors", "Field sensors.", "n", "12");
+    const QCommandLineOption measurements("measurements", "Measurements per block.", "n", "4");
+    const QCommandLineOption perTemp("per-temperature", "Field sensors per temperature.", "n", "3");
+    const QCommandLineOption width("width", "Bytes per value (2 or 4).", "n", "4");
+    const QCommandLineOption period("period", "Milliseconds between measurements.", "ms", "10");
+    const QCommandLineOption name("name", "Device name.", "text", "FakeDevice");
+    parser.addOptions({port, sensors, measurements, perTemp, width, period, name});
+    parser.process(app);
+
+    FakeTcpDevice::Config config;
+    config.sensors = quint16(parser.value(sensors).toUInt());
+    config.measurements = quint16(parser.value(measurements).toUInt());
+    config.channelsPerTemperature = quint16(parser.value(perTemp).toUInt());
+    config.valueWidth = parser.value(width).toInt();
+    config.periodMs = parser.value(period).toUInt();
+    config.name = parser.value(name).toLatin1();
+    config.realTime = true;
+    FakeTcpDevice device(config);
+
+    QTextStream out(stdout);
+    if (!device.listen(quint16(parser.value(port).toUInt()))) {
+        QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(port) << "\n";
+        return 1;
+    }
+    out << "fake device listening on 127.0.0.1:" << device.port() << Qt::endl;
+    return app.exec();
+}
