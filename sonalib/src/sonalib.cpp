@@ -2,6 +2,8 @@
 
 #include "offsetfile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QSharedMemory>
 #include <QThread>
 
@@ -45,13 +47,29 @@ int SonaLib::getDevNumber()
     return usbCount + simCount;
 }
 
+namespace {
+// The native key Qt derives from a segment's key on Unix. Attaching by native
+// key takes no system semaphore: a creator that died holding that semaphore
+// would otherwise block every device count in every process for good.
+QString nativeSegmentKey(const QString &key)
+{
+    QString result = QStringLiteral("qipc_sharedmemory_");
+    for (QChar ch : key) {
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))
+            result += ch;
+    }
+    result += QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QDir::tempPath() + QLatin1Char('/') + result;
+}
+} // namespace
+
 int SonaLib::countsims()
 {
     QSharedMemory segment;
     int count = 0;
     while (count < kMaxSimulated) {
-        segment.setKey(simulatedName(count));
-        if (!segment.attach(QSharedMemory::ReadWrite))
+        segment.setNativeKey(nativeSegmentKey(simulatedName(count)));
+        if (!segment.attach(QSharedMemory::ReadOnly))
             break;
         ++count;
     }

@@ -8,11 +8,16 @@
 #include <QStringList>
 
 // Records the worker's signals in the test's own thread. A QSignalSpy would
-// be filled from the scan thread while the test reads it.
+// be filled from the scan thread while the test reads it. A recorder must
+// outlive a worker that still runs: destroying it while the scan thread emits
+// races Qt's disconnection and leaks the connection.
 class ScanRecorder : public QObject
 {
 public:
-    explicit ScanRecorder(CScan *scan)
+    ScanRecorder() = default;
+    explicit ScanRecorder(CScan *scan) { attach(scan); }
+
+    void attach(CScan *scan)
     {
         connect(scan, &CScan::sendAverageData, this, [this](const RawDllData &d) { samples << d; });
         connect(scan, &CScan::sendOffsetReady, this, [this] { ++offsetReady; });

@@ -29,6 +29,7 @@ struct UsbWorker
         CDevices::clearList();
         ok = useScenario(dir, scenario);
         scan = new CScan(nullptr, &data);
+        rec.attach(scan);
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
         ok = ok && CDevices::deviceCount > 0 && scan->sonaLib.DriverUseDev(0) == 0;
@@ -63,6 +64,7 @@ struct UsbWorker
         QMetaObject::invokeMethod(scan, f, Qt::BlockingQueuedConnection);
     }
 
+    ScanRecorder rec; // first member: destroyed after the scan thread has ended
     TestWorkDir dir;
     bool ok = false;
     CData data{nullptr};
@@ -123,7 +125,7 @@ private slots:
         UsbWorker w("devices=1\nsensors=6\nchanpertemp=3\nmeasurements=2\n");
         QVERIFY(w.ok);
         QCOMPARE(w.data.channelCount, 8);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.start();
         QTRY_VERIFY(rec.samples.count() >= 10);
         w.scan->stopProcess();
@@ -147,7 +149,10 @@ private slots:
         // A second start runs the loop again; a start while running does nothing.
         w.start();
         QTRY_VERIFY(rec.samples.count() >= atStop + 5);
-        w.start();
+        // Called directly: a start queued behind the running loop would run
+        // after the stop and start it once more.
+        w.scan->startProcess();
+        QVERIFY(w.scan->isRunning());
         w.scan->stopProcess();
     }
 
@@ -155,7 +160,7 @@ private slots:
     {
         UsbWorker w("devices=1\nsensors=3\nunplug-after=b:5\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.start();
         QTRY_COMPARE(rec.disconnected, 1);
         QTest::qWait(100);
@@ -170,7 +175,7 @@ private slots:
     {
         UsbWorker w("devices=1\nsensors=3\nchanpertemp=3\nperiod=10\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.scan->startOffset();
         w.start();
         QTRY_COMPARE(rec.offsetReady, 1);
@@ -195,7 +200,7 @@ private slots:
     {
         UsbWorker w("devices=1\nsensors=3\nclock-stop-after=3\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.scan->startOffset();
         w.start();
         QTRY_VERIFY_WITH_TIMEOUT(rec.warnings.count() == 1, 15000);
@@ -221,7 +226,7 @@ private slots:
         QCOMPARE(w.scan->getFirmwareVersion(), QString("SIM 2.5"));
         QCOMPARE(w.scan->getMeasurementFrequency(), 4);
         QCOMPARE(w.scan->getMeasurementRange(), 3);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.inScanThread([&w] { w.scan->sendText(QStringLiteral("50%\\x")); });
         QTRY_COMPARE(rec.replies.count(), 1);
         QCOMPARE(rec.replies.at(0), QString("50%\\x"));
@@ -239,7 +244,7 @@ private slots:
     {
         UsbWorker w("devices=1\nsensors=3\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.start();
         QTRY_VERIFY(rec.samples.count() > 5);
         MDataSettingsStruct cfg;
@@ -256,7 +261,7 @@ private slots:
     {
         UsbWorker w("devices=1\nsensors=9\nmodules=3\nrom.1=0000000003000000\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.inScanThread([&w] { w.scan->readAllSlavesRom(); });
         QTRY_COMPARE(rec.sensorData, 1);
         QCOMPARE(rec.warnings.count(), 0);
@@ -276,7 +281,7 @@ private slots:
         // The device is gone after the first bank: the second read fails.
         UsbWorker w("devices=1\nsensors=9\nmodules=3\nrom.1=0000000003000000\nunplug-after=k011k\n");
         QVERIFY(w.ok);
-        ScanRecorder rec(w.scan);
+        ScanRecorder &rec = w.rec;
         w.inScanThread([&w] { w.scan->readAllSlavesRom(); });
         QTRY_COMPARE(rec.warnings.count(), 1);
         QCOMPARE(rec.sensorData, 0);
