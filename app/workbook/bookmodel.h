@@ -62,6 +62,11 @@ public:
     uint32_t writeWorkbookStream(uint8_t *out);
     // Parses a workbook stream into the globals and appended worksheets.
     uint32_t parse(const uint8_t *bytes, uint32_t length);
+    // Replaces the book's records and sheets with those of a workbook stream.
+    void loadStream(const uint8_t *bytes, uint32_t length);
+    // The whole workbook stream of the book's current cells; false when it
+    // would not fit a stream.
+    bool buildStream(std::vector<uint8_t> &out);
 
     // Why the last save or load failed, or what a load left out.
     const std::string &lastError() const { return error_; }

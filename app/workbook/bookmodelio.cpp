@@ -299,12 +299,8 @@ uint32_t BookModel::writeWorkbookStream(uint8_t *out)
     return n;
 }
 
-bool BookModel::writeStream()
+bool BookModel::buildStream(std::vector<uint8_t> &out)
 {
-    if (!file_.isOpen()) {
-        error_ = "no file held";
-        return false;
-    }
     buildRecords();
     assignSheetPositions();
     assignRowBlockOffsets();
@@ -315,9 +311,21 @@ bool BookModel::writeStream()
         error_ = "workbook too large";
         return false;
     }
-    std::vector<uint8_t> buffer(size_t(size), 0);
-    writeWorkbookStream(buffer.data());
-    if (file_.writeStream(std::string(streamName), buffer, size) != StorageFile::Success) {
+    out.assign(size_t(size), 0);
+    writeWorkbookStream(out.data());
+    return true;
+}
+
+bool BookModel::writeStream()
+{
+    if (!file_.isOpen()) {
+        error_ = "no file held";
+        return false;
+    }
+    std::vector<uint8_t> buffer;
+    if (!buildStream(buffer))
+        return false;
+    if (file_.writeStream(std::string(streamName), buffer, buffer.size()) != StorageFile::Success) {
         error_ = file_.lastError();
         return false;
     }
@@ -346,16 +354,20 @@ bool BookModel::readFromFile(const std::string &path)
         error_ = file_.lastError();
         return false;
     }
+    std::vector<uint8_t> bytes;
+    if (file_.readWholeStream(std::string(streamName), bytes) != StorageFile::Success)
+        error_ = file_.lastError();
+    loadStream(bytes.data(), uint32_t(bytes.size()));
+    return true;
+}
+
+void BookModel::loadStream(const uint8_t *bytes, uint32_t length)
+{
     globals_ = Workbook();
     worksheets_.clear();
-    std::vector<uint8_t> bytes;
-    if (file_.readWholeStream(std::string(streamName), bytes) == StorageFile::Success)
-        parse(bytes.data(), uint32_t(bytes.size()));
-    else
-        error_ = file_.lastError();
+    parse(bytes, length);
     pairSheetNames();
     buildSheetModels();
-    return true;
 }
 
 uint32_t BookModel::parse(const uint8_t *bytes, uint32_t length)
