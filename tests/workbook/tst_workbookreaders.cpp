@@ -1,0 +1,294 @@
+#include "bookmodel.h"
+#include "testworkdir.h"
+#include "textcodec.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace BiffXl;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString &program, const QStringList &arguments, int timeoutMs = 120000)
+{
+    QProcess p;
+    p.start(program, arguments);
+    Run r;
+    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
+        r.err = "did not run: " + program.toUtf8();
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+Run check(const QString &command, const QString &file)
+{
+    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(XLSCHECK_SCRIPT), command, file});
+}
+
+// A cell as both sides print it: numbers compared as doubles.
+using Cells = QMap<QString, QString>;
+
+Cells parseXlrd(const QByteArray &text)
+{
+    Cells cells;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() < 5)
+            continue;
+        const QString key = QString::fromUtf8(f[0] + ":" + f[1] + ":" + f[2]);
+        const QByteArray value = line.mid(f[0].size() + f[1].size() + f[2].size() + f[3].size() + 4);
+        cells[key] = f[3] == "n" ? QString::number(value.toDouble(), 'g', 17) : QString::fromUtf8(value);
+    }
+    return cells;
+}
+
+Cells cellsOf(const BookModel &book)
+{
+    Cells cells;
+    for (int s = 0; s < book.sheetCount(); ++s) {
+        const SheetModel *sheet = book.sheetModelAt(s);
+        for (int r = 0; r < sheet->rowCount(); ++r) {
+            for (int c = 0; c < sheet->columnCount(); ++c) {
+                const CellEntry *cell = sheet->cellAt(r, c);
+                const QString key = QStringLiteral("%1:%2:%3").arg(s).arg(r).arg(c);
+                if (cell->type() == CellEntry::INTEGER || cell->type() == CellEntry::DOUBLE)
+                    cells[key] = QString::number(cell->doubleValue(), 'g', 17);
+                else if (cell->type() == CellEntry::STRING)
+                    cells[key] = QString::fromStdString(*cell->text());
+                else if (cell->type() == CellEntry::WSTRING)
+                    cells[key] = QString::fromStdU16String(*cell->wideText());
+            }
+        }
+    }
+    return cells;
+}
+
+// The kind of book the recorder writes, with texts of every width.
+void fillRecording(BookModel &book, int rows)
+{
+    book.startBlank(1);
+    SheetModel *sheet = book.sheetModelAt(0);
+    sheet->addColumnWidth(0, 5000);
+    sheet->entryAt(0, 0)->enterText("SETUP");
+    sheet->entryAt(4, 4)->enterWideText(u"Bx [µT]");
+    sheet->entryAt(5, 4)->enterDouble(-0.0123);
+    sheet->entryAt(7, 0)->enterText("hh");
+    sheet->entryAt(7, 7)->enterWideText(u"T [°C]");
+    sheet->entryAt(6, 1)->enterText("Ω non-Latin-1");
+    for (int r = 8; r < 8 + rows; ++r) {
+        sheet->entryAt(r, 0)->enterInt(r / 3600 % 24);
+        sheet->entryAt(r, 1)->enterInt(r / 60 % 60);
+        sheet->entryAt(r, 2)->enterInt(r % 60);
+        sheet->entryAt(r, 3)->enterInt(r * 7 % 1000);
+        for (int c = 4; c < 9; ++c) {
+            if ((r + c) % 97 == 0)
+                sheet->entryAt(r, c)->enterTextAlias("OL");
+            else
+                sheet->entryAt(r, c)->enterDouble(std::round((r * 0.731 - c * 13.37) * 1000.0) / 1000.0);
+        }
+    }
+}
+
+
+} // namespace
+
+class TstWorkbookReaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compoundFileReaders_data();
+    void compoundFileReaders();
+    void xlrdReadsOurCells_data();
+    void xlrdReadsOurCells();
+    void libreOfficeReadsAndWrites();
+    void readsXlwtFiles();
+};
+
+void TstWorkbookReaders::compoundFileReaders_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("blank book") << -1;
+    QTest::newRow("1000 rows") << 1000;
+    // A full sheet: a stream of about 10 MB, whose FAT needs DIFAT sectors.
+    QTest::newRow("65536 rows") << 65536 - 8;
+}
+
+void TstWorkbookReaders::compoundFileReaders()
+{
+    QFETCH(int, rows);
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    BookModel book;
+    if (rows < 0)
+        book.startBlank(1);
+    else
+        fillRecording(book, rows);
+    QVERIFY2(book.writeToFile("book.xls"), book.lastError().c_str());
+    book.releaseFile();
+    std::vector<uint8_t> stream;
+    QVERIFY(book.buildStream(stream));
+    const QString file = dir.filePath("book.xls");
+
+    const Run ole = check(QStringLiteral("ole"), file);
+    QVERIFY2(ole.exitCode == 0, ole.err.constData());
+    QCOMPARE(ole.out, QByteArray("Workbook\t") + QByteArray::number(qulonglong(stream.size())) + "\n");
+
+    const Run list = run(QStringLiteral("gsf"), {QStringLiteral("list"), file});
+    QVERIFY2(list.exitCode == 0, list.err.constData());
+    QVERIFY2(list.out.contains("Workbook"), list.out.constData());
+    const Run cat = run(QStringLiteral("gsf"), {QStringLiteral("cat"), file, QStringLiteral("Workbook")});
+    QVERIFY2(cat.exitCode == 0, cat.err.constData());
+    QVERIFY2(cat.out == QByteArray(reinterpret_cast<const char *>(stream.data()), int(stream.size())),
+             "gsf reads other bytes than were written");
+
+    if (rows > 60000) {
+        const Run xlrd = check(QStringLiteral("cells"), file);
+        QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+        QVERIFY2(parseXlrd(xlrd.out) == cellsOf(book), "xlrd reads the full sheet differently");
+    }
+}
+
+void TstWorkbookReaders::xlrdReadsOurCells_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("short texts") << QStringList{"a", "µ°", "DATA", "DATA"} << false;
+    QTest::newRow("wide texts") << QStringList{"Bx [µT]", "Ω", "日本"} << true;
+    // Strings around the 8224-byte pieces of the shared string table.
+    QStringList around;
+    for (int n : {8200, 8213, 8214, 8221, 8222, 8223, 8224, 8300, 16440, 16447, 16448, 20000})
+        around << QString(n, QLatin1Char('a' + n % 26));
+    QTest::newRow("8-bit strings at piece ends") << around << false;
+    QStringList wideAround;
+    for (int n : {4100, 4105, 4106, 4110, 4111, 4112, 8222, 8223, 9000})
+        wideAround << QString(n, QChar(0x0416 + n % 5));
+    QTest::newRow("16-bit strings at piece ends") << wideAround << true;
+    QStringList mixed;
+    for (int i = 0; i < 600; ++i)
+        mixed << QString(i * 13 % 211 + 1, QChar(i % 2 ? 0x3A9 : 'x'));
+    QTest::newRow("many mixed strings") << mixed << false;
+}
+
+void TstWorkbookReaders::xlrdReadsOurCells()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(bool, wide);
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    BookModel book;
+    fillRecording(book, 40);
+    SheetModel *sheet = book.sheetModelAt(0);
+    for (int i = 0; i < texts.size(); ++i) {
+        CellEntry *cell = sheet->entryAt(60 + i / 4, i % 4);
+        if (wide)
+            cell->enterWideText(texts[i].toStdU16String());
+        else
+            cell->enterText(texts[i].toStdString());
+    }
+    sheet->entryAt(50, 0)->enterInt(-536870912);
+    sheet->entryAt(50, 1)->enterInt(2000000000);
+    sheet->entryAt(50, 2)->enterDouble(1e-300);
+    sheet->entryAt(50, 3)->enterDouble(-12345678.9);
+    book.addSheet(std::string("Zwei"), -1)->entryAt(2, 2)->enterDouble(0.5);
+    QVERIFY(book.writeToFile("cells.xls"));
+    book.releaseFile();
+    const Run xlrd = check(QStringLiteral("cells"), dir.filePath("cells.xls"));
+    QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+    const Cells theirs = parseXlrd(xlrd.out);
+    const Cells ours = cellsOf(book);
+    for (auto it = ours.begin(); it != ours.end(); ++it)
+        QVERIFY2(theirs.value(it.key()) == it.value(), qPrintable("cell " + it.key()));
+    QCOMPARE(theirs.size(), ours.size());
+}
+
+void TstWorkbookReaders::libreOfficeReadsAndWrites()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    QVERIFY2(!soffice.isEmpty(), "LibreOffice (soffice) is missing: run scripts/bootstrap");
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.filePath("profile");
+
+    BookModel book;
+    book.startBlank(1);
+    SheetModel *sheet = book.sheetModelAt(0);
+    sheet->entryAt(0, 0)->enterText("SETUP");
+    sheet->entryAt(0, 1)->enterWideText(u"Bx [µT]");
+    sheet->entryAt(0, 2)->enterText("Ω");
+    for (int r = 1; r < 50; ++r) {
+        sheet->entryAt(r, 0)->enterInt(r);
+        sheet->entryAt(r, 1)->enterDouble(r * 0.25);
+        sheet->entryAt(r, 2)->enterDouble(r * 1.001);
+    }
+    QVERIFY(book.writeToFile("ours.xls"));
+    book.releaseFile();
+    const Run toCsv = run(soffice, {QStringLiteral("--headless"), profile, QStringLiteral("--convert-to"),
+                                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                                    dir.filePath("csv"), dir.filePath("ours.xls")});
+    QVERIFY2(toCsv.exitCode == 0, toCsv.err.constData());
+    const QList<QByteArray> lines = dir.readFile("csv/ours.csv").split('\n');
+    QCOMPARE(lines.value(0), QByteArray("SETUP,Bx [µT],Ω"));
+    for (int r = 1; r < 50; ++r)
+        QCOMPARE(lines.value(r), QStringLiteral("%1,%2,%3").arg(r).arg(r * 0.25).arg(r * 1.001).toUtf8());
+
+    // LibreOffice's own workbook of the same table: our reader gives what xlrd gives.
+    QVERIFY(dir.writeFile("theirs.csv", dir.readFile("csv/ours.csv")));
+    const Run toXls = run(soffice, {QStringLiteral("--headless"), profile, QStringLiteral("--infilter=CSV:44,34,76"),
+                                    QStringLiteral("--convert-to"), QStringLiteral("xls:MS Excel 97"),
+                                    QStringLiteral("--outdir"), dir.filePath("xls"), dir.filePath("theirs.csv")});
+    QVERIFY2(toXls.exitCode == 0, toXls.err.constData());
+    const QString theirs = dir.filePath("xls/theirs.xls");
+    BookModel back;
+    QVERIFY2(back.readFromFile(theirs.toStdString()), back.lastError().c_str());
+    back.releaseFile();
+    const Run xlrd = check(QStringLiteral("cells"), theirs);
+    QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+    QCOMPARE(cellsOf(back), parseXlrd(xlrd.out));
+    QCOMPARE(cellsOf(back).value("0:0:2"), QStringLiteral("Ω"));
+}
+
+void TstWorkbookReaders::readsXlwtFiles()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("xlwt.xls");
+    const Run made = check(QStringLiteral("xlwt"), file);
+    QVERIFY2(made.exitCode == 0, made.err.constData());
+    BookModel book;
+    QVERIFY(book.readFromFile(file.toStdString()));
+    book.releaseFile();
+    const Run xlrd = check(QStringLiteral("cells"), file);
+    QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+    const Cells theirs = parseXlrd(xlrd.out);
+    QCOMPARE(cellsOf(book), theirs);
+    QCOMPARE(*book.sheetName(1), std::string("Zweite"));
+    QCOMPARE(book.sheetModelAt(0)->columnWidth(0), uint16_t(5000));
+    QCOMPARE(theirs.value("0:126:0"), QString(5000, QChar(0xFC)));
+
+    // Written again by us, the same cells still read the same in xlrd.
+    QVERIFY(book.writeToFile("again.xls"));
+    book.releaseFile();
+    const Run again = check(QStringLiteral("cells"), dir.filePath("again.xls"));
+    QVERIFY2(again.exitCode == 0, again.err.constData());
+    QCOMPARE(parseXlrd(again.out), theirs);
+}
+
+QTEST_GUILESS_MAIN(TstWorkbookReaders)
+#include "tst_workbookreaders.moc"
