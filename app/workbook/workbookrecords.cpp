@@ -106,7 +106,8 @@ uint32_t Workbook::Format::write(uint8_t *out)
 
 uint32_t Workbook::Format::dataSize() { return dataSize_ = 2 + string_.dataSize(); }
 
-uint32_t Workbook::Format::recordSize() { return recordSize_ = dataSize() + 4; }
+// A format or style string read from a file can pass 8224 bytes: count every piece.
+uint32_t Workbook::Format::recordSize() { return splitRecordSize(); }
 
 Workbook::XF::XF()
 {
@@ -184,7 +185,7 @@ uint32_t Workbook::Style::write(uint8_t *out)
 
 uint32_t Workbook::Style::dataSize() { return dataSize_ = isBuiltIn() ? 4 : 2 + name_.dataSize(); }
 
-uint32_t Workbook::Style::recordSize() { return recordSize_ = dataSize() + 4; }
+uint32_t Workbook::Style::recordSize() { return splitRecordSize(); }
 
 Workbook::BoundSheet::BoundSheet()
 {

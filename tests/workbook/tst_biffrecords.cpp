@@ -78,6 +78,7 @@ private slots:
     void sstRoundTrip();
     void blankGlobalsSize();
     void truncatedRecordsStayInBounds();
+    void longFormatAndStyleStrings();
 };
 
 void TstBiffRecords::defaultRecords_data()
@@ -399,6 +400,21 @@ void TstBiffRecords::truncatedRecordsStayInBounds()
     Workbook::SharedStringTable t;
     t.read(reinterpret_cast<const uint8_t *>(sst.constData()), uint32_t(sst.size()));
     QCOMPARE(t.strings_.size(), size_t(1));
+}
+
+void TstBiffRecords::longFormatAndStyleStrings()
+{
+    // Strings read from other files can pass one 8224-byte piece; the size
+    // must count the CONTINUE headers the write then makes.
+    Workbook::Style style;
+    style.xfIndex_ = 0x0010;
+    style.name_ = std::u16string(5000, u'x');
+    QCOMPARE(uint32_t(written(style).size()), style.recordSize());
+    QCOMPARE(pieceLengths(written(style)), (QList<int>{8224, 2 + 3 + 10000 - 8224}));
+    Workbook::Format format;
+    format.index_ = 200;
+    format.string_ = std::u16string(9000, u'0');
+    QCOMPARE(uint32_t(written(format).size()), format.recordSize());
 }
 
 QTEST_GUILESS_MAIN(TstBiffRecords)
