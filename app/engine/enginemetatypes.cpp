@@ -1,6 +1,7 @@
 #include "enginemetatypes.h"
 
 #include "rawdlldata.h"
+#include "tadata.h"
 
 #include <QMetaType>
 
@@ -8,4 +9,5 @@ void registerEngineMetaTypes()
 {
     qRegisterMetaType<RawDllData>("RawDllData");
     qRegisterMetaType<TRawData>("TRawData");
+    qRegisterMetaType<TADData>("TADData");
 }

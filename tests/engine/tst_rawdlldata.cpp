@@ -1,5 +1,6 @@
 #include "enginemetatypes.h"
 #include "rawdlldata.h"
+#include "tadata.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -120,6 +121,29 @@ private slots:
         registerEngineMetaTypes();
         QCOMPARE(QMetaType::type("RawDllData"), id);
         QVERIFY(QMetaType::type("TRawData") != QMetaType::UnknownType);
+    }
+
+    // A frame crosses as its five fields; the arrays stay the caller's.
+    void frameCopiesFieldsNotArrays()
+    {
+        const int id = QMetaType::type("TADData");
+        QVERIFY(id != QMetaType::UnknownType);
+        qint32 values[2] = {7, -7};
+        quint8 flags[2] = {1, 1};
+        TADData frame;
+        frame.count = 2;
+        frame.valid = 1;
+        frame.values = values;
+        frame.flags = flags;
+        frame.time = 4000000000u;
+        const QVariant v = QVariant::fromValue(frame);
+        QCOMPARE(v.userType(), id);
+        const TADData copy = v.value<TADData>();
+        QCOMPARE(copy.count, quint16(2));
+        QCOMPARE(copy.valid, qint16(1));
+        QCOMPARE(copy.values, values);
+        QCOMPARE(copy.flags, flags);
+        QCOMPARE(copy.time, 4000000000u);
     }
 
     void queuedAcrossThreadsGivesOwnCopy()

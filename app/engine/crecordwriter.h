@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+struct TAveragedRow;
+
+// Columns of a recording: sensor groups of field channels, each with or
+// without one temperature channel, as the device's channel counts give them.
+struct TRecordLayout
+{
+    int fields = 3;        // field channels of one group
+    int temperatures = 0;  // temperature channels of one group: 0 or 1
+    int groups = 0;        // whole groups in a sample
+
+    static TRecordLayout from(int channelCount, int channelsPerTemperature);
+
+    int width() const { return fields + temperatures; }
+    // Groups a row is written in. Without temperature channels a row always
+    // carries its values, even when the channel count is not yet known.
+    int rowGroups() const { return temperatures == 0 ? qMax(1, groups) : groups; }
+    // Sample values of group g; the last group also takes the values beyond
+    // the groups (a networked device appends the field magnitude).
+    int groupBegin(int g) const { return g * width(); }
+    int groupEnd(int g, int valueCount) const;
+};
+
+// Texts of the header blocks, the same in every file type.
+namespace RecordTexts {
+// Columns of the five setup titles and values: data rate, average type,
+// sampling rate, average amount, measurement range.
+constexpr int kSetupColumns[5] = {1, 2, 4, 7, 9};
+// A block or column title ("SETUP", "Data Rate", ...), translated in the
+// context "QObject"; mark it with QT_TRANSLATE_NOOP("QObject", ...).
+QString title(const char *text);
+QString fieldName(int field, const QString &unit); // "Bx [mT]", "By [mT]", "Bz [mT]"
+QString temperatureName();                         // "T [°C]"
+QString totalName(const QString &unit);            // "BTotal [mT]"
+} // namespace RecordTexts
+
+// What the header blocks of a recording show, fixed at its start.
+struct TRecordHeader
+{
+    QString rateText;
+    QString typeText;
+    QString timeText;
+    QString amountText;
+    QString rangeText;
+    QString unit;
+    QVector<float> offsets;
+    TRecordLayout layout;
+};
+
+// The file of one recording: created, given its header, one row per
+// average, finished. Each file type has its own writer.
+class CRecordWriter
+{
+public:
+    virtual ~CRecordWriter();
+
+    // Creates the file; never replaces an existing one.
+    virtual bool create(const QString &path) = 0;
+    virtual bool writeHeader(const TRecordHeader &header) = 0;
+    virtual bool writeRow(const TAveragedRow &row) = 0;
+    // Writes what is pending and closes the file.
+    virtual bool finish() = 0;
+    // Why the last operation failed.
+    virtual QString errorString() const = 0;
+};

@@ -1,0 +1,106 @@
+#include "ckordellib.h"
+
+#include "byteorder.h"
+#include "usbtransport.h"
+
+#include <algorithm>
+
+CKordelLib::CKordelLib(int unused) : CDeviceLib(unused) {}
+
+CKordelLib::~CKordelLib() = default;
+
+void CKordelLib::GetAnzSensInt(unsigned short *sensors)
+{
+    const int value = queryParameter(0, "a0");
+    if (sensors)
+        *sensors = static_cast<unsigned short>(value);
+}
+
+void CKordelLib::GetChanPerTempInt(unsigned short *chanPerTempOut)
+{
+    chanPerTemp = static_cast<unsigned short>(queryParameter(0, "t"));
+    if (chanPerTempOut)
+        *chanPerTempOut = static_cast<unsigned short>(chanPerTemp);
+}
+
+void CKordelLib::GetAnzMesswInt(unsigned short *measurementsOut)
+{
+    measurements = static_cast<unsigned short>(queryParameter(0, "e0"));
+    if (measurementsOut)
+        *measurementsOut = measurements;
+}
+
+void CKordelLib::getallparameter(unsigned short *sensorsOut, unsigned short *chanPerTempOut,
+                                 unsigned short *measurementsOut)
+{
+    unsigned short s = 0;
+    GetAnzSensInt(&s);
+    GetChanPerTempInt(chanPerTempOut);
+    GetAnzMesswInt(measurementsOut);
+    if (sensorsOut)
+        *sensorsOut = s;
+
+    unsigned char request[] = "b";
+    sendText(0, request);
+    unsigned long n = kReceiveBytes;
+    receiveText(0, receiveArea(), n);
+
+    // W = ((n - 1) / M - 4) / C. A reply too short for M time stamps, or a
+    // device reporting no sensors or no measurements, keeps the width.
+    const unsigned long m = measurements;
+    if (m == 0 || s == 0 || n < 1 + 4 * m)
+        return;
+    const unsigned long perMeasurement = (n - 1) / m - 4;
+    const unsigned long divisor = chanPerTemp > 0 ? s + s / unsigned(chanPerTemp) : s;
+    bytesPerValue = int(perMeasurement / divisor);
+}
+
+int CKordelLib::GetData()
+{
+    if (!allocated)
+        return 0;
+    const qint64 c = channels;
+    const qint64 w = bytesPerValue;
+    const qint64 m = tableMeasurements;
+    const int n = int(std::min<qint64>(m * (c * w + 4) + 1, kReceiveBytes));
+    unsigned char *area = receiveArea();
+    const int status = getvalues(0, area, n);
+
+    // Measurements that the requested size cannot hold keep their values.
+    const qint64 stride = 4 + c * w;
+    const qint64 complete = std::min<qint64>(m, (n - 1) / stride);
+    for (qint64 k = 0; k < complete; ++k) {
+        unsigned char *at = area + 1 + k * stride;
+        blockTimes[k] = quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | quint32(at[3]);
+        if (w != 2 && w != 4)
+            continue;
+        for (qint64 ch = 0; ch < c; ++ch)
+            swapanz(&blockValues[k * c + ch], at + 4 + ch * w, int(w));
+    }
+    return status;
+}
+
+int CKordelLib::getSortbuffer()
+{
+    return GetData();
+}
+
+float CKordelLib::CalcField(int sensor, unsigned char tempComp)
+{
+    if (!allocated || sensor < 0 || sensor >= tableSensors)
+        return 0.0f;
+    // Three field sensors per temperature, whatever the device reported.
+    const int module = sensor / 3;
+    const double raw = frameValue(sensor + sensor / 3);
+    const qint64 temperature = frameValue(4 * module + 3);
+    const double s = sensitivity[sensor];
+    const double tk = sensTemp2[sensor];
+    const double dk = sensTemp1[sensor];
+    const double off = offsets[sensor];
+    const qint64 tkal = module < tableModules ? sensTemp3[module] : 0;
+    const qint64 toff = module < tableModules ? offsetTemps[module] : 0;
+    if (tempComp == 0)
+        return float(s * (raw - tk) - s * (off - tk));
+    return float(s * (raw - tk) / (1.0 - double(temperature - tkal) / dk)
+                 - s * (off - tk) / (1.0 - double(toff - tkal) / dk));
+}

@@ -1,0 +1,77 @@
+#include "cconfigfile.h"
+#include "testworkdir.h"
+
+#include <QtTest>
+
+class TstConfigFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readsBothSpellingsOfGeneral_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("top level as [General]") << QByteArray("[General]\nLogFileCount=7\n") << 7;
+        QTest::newRow("a group named General") << QByteArray("[%General]\nLogFileCount=8\n") << 8;
+        QTest::newRow("top level wins") << QByteArray("[General]\nLogFileCount=9\n\n[%General]\nLogFileCount=1\n") << 9;
+        QTest::newRow("missing key") << QByteArray("[SavePlot]\nLogFileCount=5\n") << -1;
+        QTest::newRow("not a number") << QByteArray("[General]\nLogFileCount=abc\n") << 0;
+        QTest::newRow("out of range") << QByteArray("[General]\nLogFileCount=99999999999\n") << 0;
+    }
+
+    void readsBothSpellingsOfGeneral()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, expected);
+        TestWorkDir work;
+        QVERIFY(work.writeFile(CConfigFile::fileName(), text));
+        const CConfigFile config;
+        QCOMPARE(config.get<qint32>("LogFileCount", -1), expected);
+    }
+
+    // Writing moves a key to the top level and keeps every other group.
+    void writesTopLevelAndKeepsOthers()
+    {
+        TestWorkDir work;
+        QVERIFY(work.writeFile(CConfigFile::fileName(),
+                               "[%General]\nLogFileCount=3\nGuiSize=30\n\n[SavePlot]\nplotWidth=640\n"));
+        CConfigFile config;
+        QVERIFY(CConfigFile::exists());
+        config.setValue("LogFileCount", 4);
+        QVERIFY(config.sync());
+        QSettings raw(CConfigFile::fileName(), QSettings::IniFormat);
+        QCOMPARE(raw.value("LogFileCount").toInt(), 4);
+        QVERIFY(!raw.contains("General/LogFileCount"));
+        QCOMPARE(raw.value("General/GuiSize").toInt(), 30);
+        QCOMPARE(config.value("GuiSize").toInt(), 30);
+        QVERIFY(config.contains("GuiSize"));
+        QCOMPARE(config.groupValue("SavePlot", "plotWidth").toInt(), 640);
+        config.setGroupValue("SavePlot", "plotHeight", 480);
+        QVERIFY(config.sync());
+        const QByteArray text = work.readFile(CConfigFile::fileName());
+        QVERIFY2(text.startsWith("[General]\nLogFileCount=4\n"), text.constData());
+        QVERIFY2(text.contains("plotHeight=480"), text.constData());
+    }
+
+    void missingFile()
+    {
+        TestWorkDir work;
+        QVERIFY(!CConfigFile::exists());
+        const CConfigFile config;
+        QVERIFY(!config.contains("GuiSize"));
+        QCOMPARE(config.value("GuiSize", 60).toInt(), 60);
+        QVERIFY(!CConfigFile::exists());
+    }
+
+    void unwritableFileIsReported()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir(work.path()).mkdir(CConfigFile::fileName())); // a folder in its place
+        CConfigFile config;
+        config.setValue("LogFileCount", 1);
+        QVERIFY(!config.sync());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConfigFile)
+#include "tst_configfile.moc"

@@ -1,0 +1,551 @@
+#include "cconfigfile.h"
+#include "cdata.h"
+#include "testworkdir.h"
+
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <initializer_list>
+
+namespace {
+
+RawDllData sample(qint32 time, std::initializer_list<float> values, int overloaded = -1)
+{
+    RawDllData s;
+    s.resize(int(values.size()));
+    s.time = time;
+    int i = 0;
+    for (float v : values) {
+        s.values[i] = v;
+        s.status[i] = i == overloaded ? RawDllData::PositiveOverload : RawDllData::Valid;
+        ++i;
+    }
+    return s;
+}
+
+// A data store set up like a one-module device (Bx, By, Bz, T) recording
+// into the work folder with counter names.
+void setUpDevice(CData &data, const QString &folder, int channels = 4, int cpt = 3)
+{
+    data.channelsPerTemperature = cpt;
+    data.setChannelCount(channels);
+    data.saveSettings.folder = folder;
+    data.saveSettings.fileNamePart = QStringLiteral("run");
+    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
+    data.saveSettings.fileCounter = 1;
+}
+
+// Files of the process may not grow beyond the given size while it lives;
+// writes past it fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_old;
+        small.rlim_cur = rlim_t(bytes);
+        m_set = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
+QList<QByteArray> dataRows(const QByteArray &file)
+{
+    QList<QByteArray> lines = file.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.mid(8);
+}
+
+} // namespace
+
+class TstRecording : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // The whole file byte for byte: Windows-1252, LF, decimal commas.
+    void csvFileIsExact()
+    {
+        TestWorkDir work;
+        QVERIFY(work.isValid());
+        CData data;
+        setUpDevice(data, work.path());
+        data.setUnitValue(1);
+        data.getSettingsData(QString::fromUtf8("10 ms;\u00B15 mT"));
+        RawDllData off;
+        off.resize(4);
+        off.values[0] = 1.23456f;
+        off.values[1] = -0.5f;
+        off.values[2] = 2.0f;
+        off.values[3] = 99.0f;
+        data.setOffsets(off);
+
+        QSignalSpy started(&data, &CData::saveStarted);
+        QSignalSpy stopped(&data, &CData::saveStoped);
+        data.StartScan();
+        QVERIFY(data.saving);
+        QCOMPARE(started.count(), 1);
+        data.appendData(sample(3723004, {3.0f, 4.0f, 0.0f, 25.0f}));
+        data.appendData(sample(3600000 * 25 + 7, {2500.0f, -0.0004f, 1.0f, 24.5f}, 1));
+        data.appendData(sample(std::numeric_limits<qint32>::min(), {0, 0, 0, 0}));
+        data.appendData(sample(-1, {0, 0, 0, 0}));
+        data.StopScan();
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!data.saving);
+
+        const QByteArray expected =
+            "SETUP\n"
+            ";Data Rate;Average type;;Measurement Sampling Rate;;;Average amount;;Measurement Range\n"
+            ";10 ms;-;;-;;;-;;\xB1" "5 mT\n"
+            "OFFSET\n"
+            ";;;;Bx [\xB5T];By [\xB5T];Bz [\xB5T]\n"
+            ";;;;1,2346;-0,5000;2,0000\n"
+            "DATA\n"
+            "hh;min;sec;msec;Bx [\xB5T];By [\xB5T];Bz [\xB5T];T [\xB0" "C];BTotal [\xB5T]\n"
+            "1;2;3;4;3,000;4,000;0,000;25,000;5,000\n"
+            "1;0;0;7;2500,000;OL;1,000;24,500;OL\n"
+            "3;28;36;352;0,000;0,000;0,000;0,000;0,000\n"
+            "23;59;59;999;0,000;0,000;0,000;0,000;0,000\n";
+        const QByteArray file = work.readFile("0001_run.csv");
+        QVERIFY2(file == expected, file.constData());
+    }
+
+    void headerVariants_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("cpt");
+        QTest::addColumn<int>("offsetCount");
+        QTest::addColumn<QByteArray>("offsetNames");
+        QTest::addColumn<QByteArray>("offsetValues");
+        QTest::addColumn<QByteArray>("dataHeader");
+
+        QTest::newRow("with temperature") << 4 << 3 << 4
+            << QByteArray(";;;;Bx [mT];By [mT];Bz [mT]")
+            << QByteArray(";;;;0,1000;0,2000;0,3000")
+            << QByteArray("hh;min;sec;msec;Bx [mT];By [mT];Bz [mT];T [\xB0" "C];BTotal [mT]");
+        QTest::newRow("without temperature") << 3 << 0 << 3
+            << QByteArray(";;;;Bx [mT];By [mT];Bz [mT]")
+            << QByteArray(";;;;0,1000;0,2000;0,3000")
+            << QByteArray("hh;min;sec;msec;Bx [mT];By [mT];Bz [mT];BTotal [mT]");
+        QTest::newRow("offsets beyond the record are zero") << 4 << 3 << 1
+            << QByteArray(";;;;Bx [mT];By [mT];Bz [mT]")
+            << QByteArray(";;;;0,1000;0,0000;0,0000")
+            << QByteArray("hh;min;sec;msec;Bx [mT];By [mT];Bz [mT];T [\xB0" "C];BTotal [mT]");
+        QTest::newRow("two modules") << 8 << 3 << 8
+            << QByteArray(";;;;Bx [mT];By [mT];Bz [mT];Bx [mT];By [mT];Bz [mT]")
+            << QByteArray(";;;;0,1000;0,2000;0,3000;0,5000;0,6000;0,7000")
+            << QByteArray("hh;min;sec;msec;Bx [mT];By [mT];Bz [mT];T [\xB0" "C];BTotal [mT]"
+                          ";Bx [mT];By [mT];Bz [mT];T [\xB0" "C];BTotal [mT]");
+        QTest::newRow("no channels yet") << 0 << 3 << 0
+            << QByteArray(";;;") << QByteArray(";;;") << QByteArray("hh;min;sec;msec");
+    }
+
+    void headerVariants()
+    {
+        QFETCH(QByteArray, offsetNames);
+        QFETCH(QByteArray, offsetValues);
+        QFETCH(QByteArray, dataHeader);
+        QFETCH(int, channels);
+        QFETCH(int, cpt);
+        QFETCH(int, offsetCount);
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), channels, cpt);
+        RawDllData off;
+        off.resize(offsetCount);
+        for (int i = 0; i < offsetCount; ++i)
+            off.values[i] = 0.1f * float(i + 1);
+        data.setOffsets(off);
+        data.StartScan();
+        data.StopScan();
+        const QList<QByteArray> lines = work.readFile("0001_run.csv").split('\n');
+        QCOMPARE(lines.value(4), offsetNames);
+        QCOMPARE(lines.value(5), offsetValues);
+        QCOMPARE(lines.value(7), dataHeader);
+    }
+
+    void rowLayouts_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("cpt");
+        QTest::addColumn<QVector<float>>("values");
+        QTest::addColumn<QByteArray>("row");
+
+        QTest::newRow("three field channels and the total")
+            << 3 << 0 << QVector<float>{3, 0, 4} << QByteArray("0;0;0;10;3,000;0,000;4,000;5,000");
+        QTest::newRow("networked sample: one value more than the header")
+            << 4 << 3 << QVector<float>{3, 4, 0, 21, 5}
+            << QByteArray("0;0;0;10;3,000;4,000;0,000;21,000;5,000;5,000");
+        QTest::newRow("two modules, a total each")
+            << 8 << 3 << QVector<float>{3, 4, 0, 20, 0, 6, 8, 21}
+            << QByteArray("0;0;0;10;3,000;4,000;0,000;20,000;5,000;0,000;6,000;8,000;21,000;10,000");
+        QTest::newRow("fewer than three values")
+            << 3 << 0 << QVector<float>{3, 4} << QByteArray("0;0;0;10;3,000;4,000;5,000");
+        QTest::newRow("empty sample") << 3 << 0 << QVector<float>{} << QByteArray("0;0;0;10");
+        QTest::newRow("no digit grouping")
+            << 3 << 0 << QVector<float>{0, 1234567, 0}
+            << QByteArray("0;0;0;10;0,000;1234567,000;0,000;1234567,000");
+    }
+
+    void rowLayouts()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(int, channels);
+        QFETCH(int, cpt);
+        QFETCH(QVector<float>, values);
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), channels, cpt);
+        data.StartScan();
+        RawDllData s;
+        s.resize(values.size());
+        s.time = 10;
+        for (int i = 0; i < values.size(); ++i) {
+            s.values[i] = values.at(i);
+            s.status[i] = RawDllData::Valid;
+        }
+        data.appendData(s);
+        data.StopScan();
+        QCOMPARE(dataRows(work.readFile("0001_run.csv")), QList<QByteArray>{row});
+    }
+
+    void systemDecimalPoint()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), 3, 0);
+        RawDllData off;
+        off.resize(3);
+        off.values[0] = 0.25f;
+        data.setOffsets(off);
+        data.StartScan();
+        data.appendData(sample(0, {2500.5f, 0, 0}));
+        data.StopScan();
+        const QByteArray file = work.readFile("0001_run.csv");
+        QVERIFY2(file.contains("\n;;;;0,2500;0,0000;0,0000\n"), "offsets always use a comma");
+        QCOMPARE(dataRows(file), QList<QByteArray>{"0;0;0;0;2500.500;0.000;0.000;2500.500"});
+    }
+
+    void averaging_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<int>("windowMs");
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("overloadAt");
+        QTest::addColumn<QList<QByteArray>>("rows");
+        QTest::addColumn<QByteArray>("setupLine");
+
+        // sample k (from 1) has time 300 (k-1) ms and values k, -k, 0
+        QTest::newRow("none, root mean square gives magnitudes")
+            << 0 << 3 << 0 << 0 << 2 << -1
+            << QList<QByteArray>{"0;0;0;0;1,000;1,000;0,000;1,414", "0;0;0;300;2,000;2,000;0,000;2,828"}
+            << QByteArray(";Not set;-;;-;;;-;;Not set");
+        QTest::newRow("by count 4, overload in sample 6 only in row 2")
+            << 1 << 0 << 4 << 0 << 12 << 6
+            << QList<QByteArray>{"0;0;0;900;2,500;-2,500;0,000;3,536",
+                                 "0;0;2;100;OL;-6,500;0,000;OL",
+                                 "0;0;3;300;10,500;-10,500;0,000;14,849"}
+            << QByteArray(";Not set;Mean;;-;;;4;;Not set");
+        QTest::newRow("by count 0: every sample")
+            << 1 << 0 << 0 << 0 << 2 << -1
+            << QList<QByteArray>{"0;0;0;0;1,000;-1,000;0,000;1,414", "0;0;0;300;2,000;-2,000;0,000;2,828"}
+            << QByteArray(";Not set;Mean;;-;;;-;;Not set");
+        QTest::newRow("by time 1000 ms: windows end 1000, 2000, 3000")
+            << 2 << 0 << 0 << 1000 << 11 << -1
+            << QList<QByteArray>{"0;0;1;200;3,000;-3,000;0,000;4,243",
+                                 "0;0;2;100;7,000;-7,000;0,000;9,899",
+                                 "0;0;3;0;10,000;-10,000;0,000;14,142"}
+            << QByteArray(";Not set;Mean;;1s;;;-;;Not set");
+        QTest::newRow("by time 1 ms: no type text")
+            << 2 << 0 << 0 << 1 << 2 << -1
+            << QList<QByteArray>{"0;0;0;300;1,500;-1,500;0,000;2,121"}
+            << QByteArray(";Not set;-;;1ms;;;-;;Not set");
+        QTest::newRow("unknown method adds nothing")
+            << 1 << 1 << 2 << 0 << 4 << -1 << QList<QByteArray>{}
+            << QByteArray(";Not set;Mean;;-;;;2;;Not set");
+    }
+
+    void averaging()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, method);
+        QFETCH(int, amount);
+        QFETCH(int, windowMs);
+        QFETCH(QByteArray, setupLine);
+        QFETCH(QList<QByteArray>, rows);
+        QFETCH(int, samples);
+        QFETCH(int, overloadAt);
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), 3, 0);
+        data.saveSettings.averageSelected = qint16(selected);
+        data.saveSettings.averageMethod = qint16(method);
+        data.saveSettings.averageAmount = amount;
+        data.saveSettings.averageTime = quint32(windowMs);
+        data.saveSettings.averageName = QStringLiteral("Mean");
+        data.StartScan();
+        for (int k = 1; k <= samples; ++k)
+            data.appendData(sample(300 * (k - 1), {float(k), float(-k), 0.0f}, k == overloadAt ? 0 : -1));
+        data.StopScan();
+        const QByteArray file = work.readFile("0001_run.csv");
+        QCOMPARE(file.split('\n').value(2), setupLine);
+        QCOMPARE(dataRows(file), rows);
+    }
+
+    void timeText_data()
+    {
+        QTest::addColumn<uint>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1500") << 1500u << "1s500ms";
+        QTest::newRow("all parts") << 3723004u << "1h2m3s4ms";
+        QTest::newRow("whole minutes") << 120000u << "2m";
+        QTest::newRow("largest") << 4294967295u << "1193h2m47s295ms";
+    }
+
+    void timeText()
+    {
+        QFETCH(uint, ms);
+        QFETCH(QString, text);
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.averageSelected = MSaveDataStruct::AverageByTime;
+        data.saveSettings.averageTime = ms;
+        data.StartScan();
+        data.StopScan();
+        const QList<QByteArray> setup = work.readFile("0001_run.csv").split('\n').value(2).split(';');
+        QCOMPARE(QString::fromLatin1(setup.value(4)), text);
+    }
+
+    // "0041" is used and "LogFileCount" becomes 42, at the top level.
+    void counterNameAndStoredCounter()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.fileCounter = 41;
+        data.StartScan();
+        QCOMPARE(data.recordingPath(), work.filePath("0041_run.csv"));
+        QCOMPARE(data.saveSettings.fileCounter, 42);
+        QVERIFY(!QFile::exists(CConfigFile::fileName()));
+        data.StopScan();
+        QVERIFY(QFile::exists(work.filePath("0041_run.csv")));
+        QCOMPARE(CConfigFile().get<qint32>("LogFileCount", 0), 42);
+        QSettings raw(CConfigFile::fileName(), QSettings::IniFormat);
+        QCOMPARE(raw.value("LogFileCount").toInt(), 42);
+        QVERIFY(raw.childGroups().isEmpty());
+
+        data.saveSettings.fileCounter = 12345;
+        data.StartScan();
+        QCOMPARE(QFileInfo(data.recordingPath()).fileName(), QStringLiteral("12345_run.csv"));
+        data.StopScan();
+    }
+
+    void existingFilesAreNeverReplaced()
+    {
+        TestWorkDir work;
+        QVERIFY(work.writeFile("0041_run.csv", "keep 41"));
+        QVERIFY(work.writeFile("0042_run.csv", "keep 42"));
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.fileCounter = 41;
+        data.StartScan();
+        QCOMPARE(data.recordingPath(), work.filePath("0043_run.csv"));
+        data.StopScan();
+        QCOMPARE(data.saveSettings.fileCounter, 44);
+        QCOMPARE(work.readFile("0041_run.csv"), QByteArray("keep 41"));
+        QCOMPARE(work.readFile("0042_run.csv"), QByteArray("keep 42"));
+    }
+
+    void dateTimeNames()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.prefixType = MSaveDataStruct::DateTimePrefix;
+        // Take the names of the next seconds, so that the recording must add "_1".
+        const QDateTime now = QDateTime::currentDateTime();
+        QSet<QString> taken;
+        for (int s = 0; s < 5; ++s) {
+            const QString name = now.addSecs(s).toString("yyyy-MM-dd_hh-mm-ss") + "_run.csv";
+            QVERIFY(work.writeFile(name, "old"));
+            taken.insert(name);
+        }
+        data.StartScan();
+        const QString name = QFileInfo(data.recordingPath()).fileName();
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_1_run\\.csv$").match(name).hasMatch(),
+                 qPrintable(name));
+        QVERIFY(taken.contains(name.left(19) + "_run.csv"));
+        QCOMPARE(data.saveSettings.fileCounter, 1);
+        data.StopScan();
+        for (const QString &t : taken)
+            QCOMPARE(work.readFile(t), QByteArray("old"));
+    }
+
+    void emptyFolderFallsBackToDefault()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir(work.path()).mkdir("desk"));
+        CData data;
+        setUpDevice(data, QString());
+        data.defaultFolder = work.filePath("desk");
+        data.StartScan();
+        QCOMPARE(data.recordingPath(), work.filePath("desk/0001_run.csv"));
+        data.StopScan();
+        QVERIFY(QFile::exists(work.filePath("desk/0001_run.csv")));
+    }
+
+    void fileThatCannotBeCreated()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.filePath("missing/folder"));
+        data.saveSettings.fileCounter = 7;
+        QSignalSpy started(&data, &CData::saveStarted);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        data.StartScan();
+        QVERIFY(!data.saving);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        QVERIFY2(errors.at(0).at(0).toString().contains("0007_run.csv"), "the message names the file");
+        QCOMPARE(data.saveSettings.fileCounter, 7);
+        QSignalSpy stopped(&data, &CData::saveStoped);
+        data.StopScan();
+        QCOMPARE(stopped.count(), 0);
+        QVERIFY(!QFile::exists(CConfigFile::fileName()));
+    }
+
+    void stopWithoutRecordingDoesNothing()
+    {
+        TestWorkDir work;
+        CData data;
+        QSignalSpy stopped(&data, &CData::saveStoped);
+        data.StopScan();
+        data.appendData(sample(0, {1, 2, 3}));
+        QCOMPARE(stopped.count(), 0);
+        QVERIFY(!QFile::exists(CConfigFile::fileName()));
+    }
+
+    void secondStartEndsTheFirst()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), 3, 0);
+        QSignalSpy started(&data, &CData::saveStarted);
+        QSignalSpy stopped(&data, &CData::saveStoped);
+        data.StartScan();
+        data.appendData(sample(0, {1, 0, 0}));
+        data.StartScan();
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(started.count(), 2);
+        QVERIFY(data.saving);
+        data.appendData(sample(5, {2, 0, 0}));
+        data.StopScan();
+        QCOMPARE(dataRows(work.readFile("0001_run.csv")), QList<QByteArray>{"0;0;0;0;1,000;0,000;0,000;1,000"});
+        QCOMPARE(dataRows(work.readFile("0002_run.csv")), QList<QByteArray>{"0;0;0;5;2,000;0,000;0,000;2,000"});
+        QCOMPARE(CConfigFile().get<qint32>("LogFileCount", 0), 3);
+    }
+
+    // The file may grow to the header and two rows only; the third row fails.
+    void writeErrorIsReportedOnce()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), 3, 0);
+        data.StartScan();
+        const QByteArray row = "0;0;0;0;1,000;0,000;0,000;1,000\n";
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        {
+            FileSizeLimit limit(QFileInfo(data.recordingPath()).size() + 2 * row.size());
+            QVERIFY(limit.isSet());
+            for (int i = 0; i < 5; ++i)
+                data.appendData(sample(0, {1, 0, 0}));
+            data.StopScan();
+        }
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(dataRows(work.readFile("0001_run.csv")), (QList<QByteArray>{row.trimmed(), row.trimmed()}));
+    }
+
+    // The file is created but its header does not fit: no recording, no file.
+    void headerThatCannotBeWritten()
+    {
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path());
+        data.saveSettings.fileCounter = 5;
+        QSignalSpy started(&data, &CData::saveStarted);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        {
+            FileSizeLimit limit(10);
+            QVERIFY(limit.isSet());
+            data.StartScan();
+        }
+        QVERIFY(!data.saving);
+        QCOMPARE(started.count(), 0);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(data.saveSettings.fileCounter, 5);
+        QVERIFY(!QFile::exists(work.filePath("0005_run.csv")));
+        data.StartScan(); // the name is free again
+        QCOMPARE(data.recordingPath(), work.filePath("0005_run.csv"));
+        data.StopScan();
+    }
+
+    void rawFileConversion()
+    {
+        TestWorkDir work;
+        QByteArray raw(16 + 168 + 8, '\0');
+        QDataStream out(&raw, QIODevice::ReadWrite);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.device()->seek(8);
+        out << quint16(2) << quint16(4);
+        out.device()->seek(16 + 8);
+        out << qint32(100) << qint32(-5);
+        out.device()->seek(raw.size());
+        out << qint32(7) << quint16(150) << quint16(0);
+        out << qint32(8) << quint16(65535) << quint16(1);
+        out << qint32(9); // a record cut short
+        QVERIFY(work.writeFile("in.bin", raw));
+        CData data;
+        QVERIFY(data.convertRawFile("in.bin", "out.csv"));
+        QCOMPARE(work.readFile("out.csv"),
+                 QByteArray("CONFIG\r\nAnzahl Sensoren ;2\r\nBuffergr\xF6\xDF" "e ;4\r\nOFFSET\r\n;100;-5;\r\n"
+                            "DATA \r\n7;50;5;\r\n8;65435;6;\r\n"));
+
+        raw[8] = char(41);
+        QVERIFY(work.writeFile("bad.bin", raw));
+        QVERIFY(!data.convertRawFile("bad.bin", "bad.csv"));
+        QVERIFY(!data.convertRawFile("absent.bin", "x.csv"));
+        QVERIFY(work.writeFile("short.bin", "abc"));
+        QVERIFY(!data.convertRawFile("short.bin", "x.csv"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRecording)
+#include "tst_recording.moc"
