@@ -1,6 +1,7 @@
 #include "bookmodel.h"
 #include "bytes.h"
 #include "cellblock.h"
+#include "cellformatmanager.h"
 #include "rk.h"
 #include "testworkdir.h"
 
@@ -77,6 +78,7 @@ private slots:
     void parseSubstreams();
     void roundTripThroughFile();
     void heldFileIsNotLoaded();
+    void cellFormats();
 };
 
 void TstBookModel::sheetLimits()
@@ -498,6 +500,55 @@ void TstBookModel::heldFileIsNotLoaded()
     QVERIFY(other.readFromFile("held.xls"));
     QCOMPARE(other.sheetModelAt(0)->cellAt(0, 0)->intValue(), 1);
     QVERIFY(!other.readFromFile("missing.xls"));
+}
+
+void TstBookModel::cellFormats()
+{
+    BookModel book;
+    book.startBlank(1);
+    Workbook &globals = book.globals_;
+    CellFormatManager formats(globals);
+    CellFormatSpec spec;
+    spec.formatIndex = 10;
+    QCOMPARE(formats.formatString(spec), std::u16string(u"0.00%"));
+    spec.formatIndex = 30;
+    QCOMPARE(formats.formatString(spec), std::u16string(u"General"));
+    QCOMPARE(formats.findOrAddFormat(u"0.00"), 2u);
+    QVERIFY(globals.formats_.empty());
+    QCOMPARE(formats.findOrAddFormat(u"0.000"), 164u);
+    QCOMPARE(formats.findOrAddFormat(u"0.000"), 164u);
+    QCOMPARE(globals.formats_.size(), size_t(1));
+    QCOMPARE(globals.formats_[0].index_, uint16_t(164));
+
+    Workbook::Format custom;
+    custom.index_ = 170;
+    custom.string_ = std::u16string(u"0.0000");
+    globals.formats_.push_back(custom);
+    CellFormatManager reloaded(globals);
+    QCOMPARE(reloaded.findOrAddFormat(u"0.0000"), 170u);
+    QCOMPARE(reloaded.findOrAddFormat(u"#0.0"), 171u);
+
+    globals.fonts_.resize(4);
+    FontSpec bold;
+    bold.weight = 700;
+    QCOMPARE(formats.findOrAddFont(bold), 5u);
+    QCOMPARE(formats.findOrAddFont(bold), 5u);
+    QCOMPARE(globals.fonts_.size(), size_t(5));
+    spec.fontIndex = 5;
+    QCOMPARE(formats.fontOf(spec), &globals.fonts_[4]);
+    spec.fontIndex = 4;
+    QCOMPARE(formats.fontOf(spec), &globals.fonts_[4]);
+    QCOMPARE(formats.findOrAddFont(FontSpec()), 0u);
+
+    CellFormatSpec red;
+    red.fontIndex = 5;
+    red.fillColours = 0x200A;
+    const size_t xfs = globals.xfs_.size();
+    QCOMPARE(formats.findOrAddXF(red), uint32_t(xfs));
+    QCOMPARE(formats.findOrAddXF(red), uint32_t(xfs));
+    QCOMPARE(globals.xfs_.size(), xfs + 1);
+    QCOMPARE(globals.xfs_.back().typeProtection_, uint16_t(0x0078));
+    QCOMPARE(formats.findOrAddXF(CellFormatSpec()), 0u);
 }
 
 QTEST_GUILESS_MAIN(TstBookModel)

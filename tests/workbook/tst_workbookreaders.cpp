@@ -2,6 +2,7 @@
 #include "testworkdir.h"
 #include "xlscheck.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void xlrdReadsOurCells();
     void libreOfficeReadsAndWrites();
     void readsXlwtFiles();
+    void commandLineDriver();
 };
 
 void TstWorkbookReaders::compoundFileReaders_data()
@@ -180,6 +182,36 @@ void TstWorkbookReaders::readsXlwtFiles()
     const Run again = check(QStringLiteral("cells"), dir.filePath("again.xls"));
     QVERIFY2(again.exitCode == 0, again.err.constData());
     QCOMPARE(parseXlrd(again.out), theirs);
+}
+
+void TstWorkbookReaders::commandLineDriver()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const QString tool = QStringLiteral(ORVEX_WORKBOOK_TOOL);
+    const QString file = dir.filePath("driven.xls");
+    QProcess write;
+    write.start(tool, {QStringLiteral("write"), file});
+    QVERIFY(write.waitForStarted());
+    write.write("0\t0\ts\tSETUP\n1\t1\td\t1.5\n1\t2\ti\t42\n2\t0\tw\tBx [\xC2\xB5T]\n");
+    write.closeWriteChannel();
+    QVERIFY(write.waitForFinished(10000));
+    QCOMPARE(write.exitCode(), 0);
+    const Run dump = run(tool, {QStringLiteral("dump"), file});
+    QCOMPARE(dump.exitCode, 0);
+    QCOMPARE(dump.out, QByteArray("0\t0\t0\ts\tSETUP\n0\t1\t1\td\t1.5\n0\t1\t2\ti\t42\n0\t2\t0\tw\tBx [\xC2\xB5T]\n"));
+    const Run xlrd = check(QStringLiteral("cells"), file);
+    QCOMPARE(parseXlrd(xlrd.out).value("0:2:0"), QStringLiteral("Bx [\u00B5T]"));
+
+    QProcess bad;
+    bad.start(tool, {QStringLiteral("write"), dir.filePath("bad.xls")});
+    QVERIFY(bad.waitForStarted());
+    bad.write("not a cell\n");
+    bad.closeWriteChannel();
+    QVERIFY(bad.waitForFinished(10000));
+    QVERIFY(bad.exitCode() != 0);
+    QVERIFY(!QFile::exists(dir.filePath("bad.xls")));
+    QVERIFY(run(tool, {QStringLiteral("dump"), dir.filePath("missing.xls")}).exitCode != 0);
 }
 
 QTEST_GUILESS_MAIN(TstWorkbookReaders)
