@@ -129,7 +129,8 @@ void CompoundFileReader::readStream(uint32_t entry)
 {
     const uint8_t *e = directory_.data() + size_t(entry) * Cfb::directoryEntrySize;
     CompoundStream s;
-    const uint32_t nameBytes = std::min<uint32_t>(getU16(e + Cfb::eNameLength), 64);
+    // At most 31 characters: the 32nd place holds the terminating zero.
+    const uint32_t nameBytes = std::min<uint32_t>(getU16(e + Cfb::eNameLength), 2 * Cfb::maxNameCharacters);
     for (uint32_t i = 0; i + 1 < nameBytes; i += 2) {
         const char16_t c = getU16(e + i);
         if (c == 0)
