@@ -81,16 +81,16 @@ int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int colum
 {
     const CellEntry &cell = row[size_t(c)];
     const uint16_t xf = uint16_t(cell.xfIndex_);
-    const auto place = [&](const std::shared_ptr<CellBlock> &holder) {
+    const auto place = [&](std::shared_ptr<CellBlock> holder) {
         holder->record()->row_ = uint16_t(r);
         holder->record()->column_ = uint16_t(c);
-        block.cellBlocks_.push_back(holder);
+        block.cellBlocks_.push_back(std::move(holder));
     };
     const auto number = [&](double value) {
         auto holder = makeCell(CellBlock::Number::code);
         holder->as<CellBlock::Number>()->xfIndex_ = xf;
         holder->as<CellBlock::Number>()->value_ = value;
-        place(holder);
+        place(std::move(holder));
         return 1;
     };
     // A run of RK numbers: one RK alone, MULRK for two or more.
@@ -102,7 +102,7 @@ int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int colum
             auto holder = makeCell(CellBlock::RK::code);
             holder->as<CellBlock::RK>()->xfIndex_ = xf;
             holder->as<CellBlock::RK>()->rk_ = encode(cell);
-            place(holder);
+            place(std::move(holder));
             return 1;
         }
         auto holder = makeCell(CellBlock::MulRK::code);
@@ -111,7 +111,7 @@ int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int colum
         for (int k = c; k < end; ++k)
             mulrk->entries_.push_back({uint16_t(row[size_t(k)].xfIndex_), encode(row[size_t(k)])});
         mulrk->lastColumn_ = uint16_t(end - 1);
-        place(holder);
+        place(std::move(holder));
         return end - c;
     };
 
@@ -133,7 +133,7 @@ int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int colum
         label->xfIndex_ = xf;
         label->sstIndex_ =
             cell.type() == CellEntry::STRING ? strings.indexOf(cell.narrow_) : strings.indexOf(cell.wide_);
-        place(holder);
+        place(std::move(holder));
         return 1;
     }
     case CellEntry::FORMULA: {
@@ -156,13 +156,13 @@ int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int colum
                 s.formula_ = data->sharedFormula;
             }
         }
-        place(holder);
+        place(std::move(holder));
         return 1;
     }
     default: {
         auto holder = makeCell(CellBlock::Blank::code);
         holder->as<CellBlock::Blank>()->xfIndex_ = xf;
-        place(holder);
+        place(std::move(holder));
         return 1;
     }
     }
@@ -219,7 +219,8 @@ void BookModel::buildRecords()
             block.rows_.back().firstColumn_ = 0;
             block.rows_.back().lastColumnPlus1_ = uint16_t(columns);
             block.dbCell_.rowOffsets_.push_back(0);
-            block.cellBlocks_.reserve(block.cellBlocks_.size() + size_t(columns));
+            if (r % rowsPerBlock == 0)
+                block.cellBlocks_.reserve(size_t(rowsPerBlock) * size_t(columns));
             for (int c = 0; c < columns;)
                 c += appendCellRecords(row, r, c, columns, strings, block);
         }

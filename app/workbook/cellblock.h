@@ -51,7 +51,11 @@ public:
     uint16_t column() const;
     int32_t type() const { return type_; }
     CellRecord *record() const { return record_.get(); }
-    template <class T> T *as() const { return dynamic_cast<T *>(record_.get()); }
+    // The held record as its class; none when the holder holds another kind.
+    template <class T> T *as() const
+    {
+        return type_ == int32_t(T::code) ? static_cast<T *>(record_.get()) : nullptr;
+    }
 
 private:
     int32_t type_ = -1;
