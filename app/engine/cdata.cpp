@@ -3,6 +3,7 @@
 #include "cconfigfile.h"
 #include "defaultposdir.h"
 #include "ccsvrecordwriter.h"
+#include "cxlsrecordwriter.h"
 #include "tblockconfig.h"
 #include "tsensorpara.h"
 
@@ -342,10 +343,12 @@ void CData::resetOffset()
 
 // ---- recording ----
 
-std::unique_ptr<CRecordWriter> CData::createWriter() const
+std::unique_ptr<CRecordWriter> CData::createWriter()
 {
     if (saveSettings.fileType == MSaveDataStruct::CsvFile)
         return std::make_unique<CCsvRecordWriter>();
+    if (saveSettings.fileType == MSaveDataStruct::XlsFile)
+        return std::make_unique<CXlsRecordWriter>(workbook);
     return nullptr;
 }
 
@@ -481,8 +484,15 @@ void CData::appendData(RawDllData _data)
         return;
     if (!m_averager.add(_data, m_row))
         return;
-    if (!m_writer->writeRow(m_row))
-        reportWriteError();
+    if (m_writer->writeRow(m_row))
+        return;
+    if (m_writer->sheetFull()) {
+        emit sendSaveError(tr("The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.")
+                               .arg(QDir::toNativeSeparators(m_recordPath)));
+        StopScan();
+        return;
+    }
+    reportWriteError();
 }
 
 void CData::reportWriteError()

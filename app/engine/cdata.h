@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmodel.h"
 #include "crecordwriter.h"
 #include "crowaverager.h"
 #include "msavedatastruct.h"
@@ -65,6 +66,8 @@ public:
     QString unitText;
     QString rateText;
     QString rangeText;
+    // The workbook of the current (or last) XLS recording.
+    BiffXl::BookModel workbook;
     // The value scale limits the axis-range dialog sets.
     double userScaleMax = 0;
     double userScaleMin = 0;
@@ -140,7 +143,7 @@ public slots:
     void appendData(RawDllData _data);
 
 private:
-    std::unique_ptr<CRecordWriter> createWriter() const;
+    std::unique_ptr<CRecordWriter> createWriter();
     bool openRecordFile(CRecordWriter &writer, const QDateTime &now);
     QString nextStem(const QDateTime &now, int attempt);
     TRecordHeader recordHeader() const;

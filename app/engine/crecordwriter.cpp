@@ -43,3 +43,8 @@ int TRecordLayout::groupEnd(int g, int valueCount) const
 }
 
 CRecordWriter::~CRecordWriter() = default;
+
+bool CRecordWriter::sheetFull() const
+{
+    return false;
+}

@@ -66,4 +66,6 @@ public:
     virtual bool finish() = 0;
     // Why the last operation failed.
     virtual QString errorString() const = 0;
+    // True once the file can take no further rows; the recording then ends.
+    virtual bool sheetFull() const;
 };

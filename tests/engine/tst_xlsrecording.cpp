@@ -1,0 +1,211 @@
+#include "bookmodel.h"
+#include "cdata.h"
+#include "cxlsrecordwriter.h"
+#include "testworkdir.h"
+#include "xlscheck.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTextCodec>
+#include <QtTest>
+
+using XlsCheck::Cells;
+
+namespace {
+
+// A data store recording every sample of a device with the given channels
+// into the work folder, counter names from 1.
+void setUpRecorder(CData &data, const QString &folder, qint32 fileType, int channels, int cpt)
+{
+    data.channelsPerTemperature = cpt;
+    data.setChannelCount(channels);
+    data.saveSettings.folder = folder;
+    data.saveSettings.fileNamePart = QStringLiteral("run");
+    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
+    data.saveSettings.fileCounter = 1;
+    data.saveSettings.fileType = fileType;
+    data.setUnitValue(1);
+    data.getSettingsData(QString::fromUtf8("10 ms;\u00B15 mT"));
+    RawDllData off;
+    off.resize(channels);
+    for (int i = 0; i < channels; ++i)
+        off.values[i] = 0.123456f * float(i + 1);
+    data.setOffsets(off);
+}
+
+RawDllData sampleAt(int k, int values)
+{
+    RawDllData s;
+    s.resize(values);
+    s.time = 3600000 * 5 + k * 137;
+    for (int i = 0; i < values; ++i) {
+        s.values[i] = float(k) * 0.731f - float(i) * 13.37f;
+        s.status[i] = (k + i) % 17 == 0 ? RawDllData::PositiveOverload : RawDllData::Valid;
+    }
+    return s;
+}
+
+Cells xlrdCells(const QString &file)
+{
+    const XlsCheck::Run r = XlsCheck::check(QStringLiteral("cells"), file);
+    if (r.exitCode != 0)
+        qWarning() << "xlrd:" << r.err;
+    return XlsCheck::parseXlrd(r.out);
+}
+
+// The CSV file as cells: numbers (decimal comma or point) as 17-digit text.
+Cells csvCells(const QByteArray &file)
+{
+    Cells cells;
+    const QString text = QTextCodec::codecForName("Windows-1252")->toUnicode(file);
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int r = 0; r < lines.size(); ++r) {
+        const QStringList fields = lines[r].split(QLatin1Char(';'));
+        for (int c = 0; c < fields.size(); ++c) {
+            if (fields[c].isEmpty())
+                continue;
+            bool number = false;
+            const double v = QString(fields[c]).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+            cells[QStringLiteral("0:%1:%2").arg(r).arg(c)] = number ? QString::number(v, 'g', 17) : fields[c];
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+class TstXlsRecording : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void sameCellsAsCsv_data();
+    void sameCellsAsCsv();
+    void savesEveryThirtyRowsAndHoldsTheFile();
+    void fullSheetEndsTheRecording();
+    void fileThatExistsIsNotReplaced();
+};
+
+void TstXlsRecording::sameCellsAsCsv_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("cpt");
+    QTest::addColumn<int>("values");
+    QTest::newRow("one module") << 4 << 3 << 4;
+    QTest::newRow("networked five values") << 4 << 3 << 5;
+    QTest::newRow("two modules") << 8 << 3 << 8;
+    QTest::newRow("without temperature") << 3 << 0 << 3;
+}
+
+void TstXlsRecording::sameCellsAsCsv()
+{
+    QFETCH(int, channels);
+    QFETCH(int, cpt);
+    QFETCH(int, values);
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    for (qint32 type : {MSaveDataStruct::CsvFile, MSaveDataStruct::XlsFile}) {
+        CData data;
+        setUpRecorder(data, work.path(), type, channels, cpt);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        data.StartScan();
+        QVERIFY(data.saving);
+        for (int k = 0; k < 75; ++k)
+            data.appendData(sampleAt(k, values));
+        data.StopScan();
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors.first().first().toString()));
+    }
+    const Cells csv = csvCells(work.readFile("0001_run.csv"));
+    const Cells xls = xlrdCells(work.filePath("0001_run.xls"));
+    QCOMPARE(xls.value("0:4:4"), QStringLiteral("Bx [\u00B5T]"));
+    QCOMPARE(xls.value("0:5:4"), QStringLiteral("0.1235"));
+    QCOMPARE(xls.value("0:7:7"), cpt > 0 ? QStringLiteral("T [\u00B0C]") : QStringLiteral("BTotal [\u00B5T]"));
+    for (auto it = csv.begin(); it != csv.end(); ++it)
+        QVERIFY2(xls.value(it.key()) == it.value(),
+                 qPrintable(it.key() + ": csv " + it.value() + ", xls " + xls.value(it.key())));
+    QCOMPARE(xls.size(), csv.size());
+}
+
+void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    CData data;
+    setUpRecorder(data, work.path(), MSaveDataStruct::XlsFile, 4, 3);
+    data.StartScan();
+    const QString file = work.filePath("0001_run.xls");
+    // A complete workbook with the header exists from the start.
+    QCOMPARE(xlrdCells(file).value("0:0:0"), QStringLiteral("SETUP"));
+    for (int k = 0; k < 21; ++k)
+        data.appendData(sampleAt(k, 4));
+    QVERIFY2(!xlrdCells(file).contains("0:8:0"), "no save before sheet row 29");
+    data.appendData(sampleAt(21, 4));
+    const Cells saved = xlrdCells(file);
+    QVERIFY(saved.contains("0:29:0"));
+    QVERIFY(!saved.contains("0:30:0"));
+    // Read back after the save, the file stays held until the next one.
+    BiffXl::BookModel other;
+    QVERIFY(!other.readFromFile(file.toStdString()));
+    for (int k = 22; k < 52; ++k)
+        data.appendData(sampleAt(k, 4));
+    QVERIFY(xlrdCells(file).contains("0:59:0"));
+    data.appendData(sampleAt(52, 4));
+    data.StopScan();
+    QVERIFY(other.readFromFile(file.toStdString()));
+    QCOMPARE(other.sheetModelAt(0)->rowCount(), 61);
+    QCOMPARE(other.sheetModelAt(0)->columnWidth(0), uint16_t(5000));
+}
+
+void TstXlsRecording::fullSheetEndsTheRecording()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("out"));
+    const QString folder = work.filePath("out");
+    CData data;
+    setUpRecorder(data, folder, MSaveDataStruct::XlsFile, 4, 3);
+    QSignalSpy errors(&data, &CData::sendSaveError);
+    QSignalSpy stopped(&data, &CData::saveStoped);
+    data.StartScan();
+    QVERIFY(data.saving);
+    // The folder goes away: every save fails, fast, and the rows stay in memory.
+    QVERIFY(QDir(work.path()).rename("out", "away"));
+    const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
+    for (int k = 0; k < rows - 1; ++k)
+        data.appendData(sampleAt(k, 4));
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
+    QVERIFY(QDir(work.path()).rename("away", "out"));
+    data.appendData(sampleAt(rows - 1, 4));
+    QVERIFY(data.saving);
+    QCOMPARE(stopped.count(), 0);
+    // One row more than the sheet holds ends the recording with a notice.
+    data.appendData(sampleAt(rows, 4));
+    QVERIFY(!data.saving);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(errors.count(), 2);
+    QVERIFY(errors.last().first().toString().contains(QStringLiteral("65536")));
+
+    const Cells cells = xlrdCells(work.filePath("out/0001_run.xls"));
+    QVERIFY(cells.contains("0:65535:0"));
+    QVERIFY(!cells.contains("0:65536:0"));
+    QCOMPARE(cells.value("0:8:0"), QStringLiteral("5"));
+}
+
+void TstXlsRecording::fileThatExistsIsNotReplaced()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(work.writeFile("0001_run.xls", "someone else's file"));
+    CData data;
+    setUpRecorder(data, work.path(), MSaveDataStruct::XlsFile, 4, 3);
+    data.StartScan();
+    QVERIFY(data.saving);
+    data.StopScan();
+    QCOMPARE(work.readFile("0001_run.xls"), QByteArray("someone else's file"));
+    QCOMPARE(xlrdCells(work.filePath("0002_run.xls")).value("0:3:0"), QStringLiteral("OFFSET"));
+}
+
+QTEST_MAIN(TstXlsRecording)
+#include "tst_xlsrecording.moc"

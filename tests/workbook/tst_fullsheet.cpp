@@ -1,0 +1,51 @@
+#include "bookmodel.h"
+#include "testworkdir.h"
+#include "xlscheck.h"
+
+#include <QtTest>
+
+using namespace BiffXl;
+using namespace XlsCheck;
+
+// A full sheet of 65,536 rows as a recording ends it: a "Workbook" stream of
+// about 10 MB, whose FAT is found through DIFAT sectors. Its own test, as it
+// is the slowest.
+class TstFullSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readersTakeTheFullSheet();
+};
+
+void TstFullSheet::readersTakeTheFullSheet()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    BookModel book;
+    fillRecording(book, 65536 - 8);
+    QVERIFY2(book.writeToFile("full.xls"), book.lastError().c_str());
+    book.releaseFile();
+    const QString file = dir.filePath("full.xls");
+
+    std::vector<uint8_t> stream;
+    {
+        StorageFile storage;
+        QVERIFY(storage.open(file.toStdString(), StorageFile::Read));
+        QCOMPARE(storage.readWholeStream("Workbook", stream), 1);
+    }
+    QVERIFY(stream.size() > 9u * 1024 * 1024);
+    const Run ole = check(QStringLiteral("ole"), file);
+    QVERIFY2(ole.exitCode == 0, ole.err.constData());
+    QCOMPARE(ole.out, QByteArray("Workbook\t") + QByteArray::number(qulonglong(stream.size())) + "\n");
+    const Run cat = run(QStringLiteral("gsf"), {QStringLiteral("cat"), file, QStringLiteral("Workbook")});
+    QVERIFY2(cat.exitCode == 0, cat.err.constData());
+    QVERIFY2(cat.out == QByteArray(reinterpret_cast<const char *>(stream.data()), int(stream.size())),
+             "gsf reads other bytes than were written");
+    const Run xlrd = check(QStringLiteral("cells"), file);
+    QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+    QVERIFY2(parseXlrd(xlrd.out) == cellsOf(book), "xlrd reads the full sheet differently");
+}
+
+QTEST_GUILESS_MAIN(TstFullSheet)
+#include "tst_fullsheet.moc"
