@@ -1,5 +1,6 @@
 #include "cconfigfile.h"
 #include "cdata.h"
+#include "recordingsetup.h"
 #include "testworkdir.h"
 
 #include <QtTest>
@@ -29,12 +30,7 @@ RawDllData sample(qint32 time, std::initializer_list<float> values, int overload
 // into the work folder with counter names.
 void setUpDevice(CData &data, const QString &folder, int channels = 4, int cpt = 3)
 {
-    data.channelsPerTemperature = cpt;
-    data.setChannelCount(channels);
-    data.saveSettings.folder = folder;
-    data.saveSettings.fileNamePart = QStringLiteral("run");
-    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
-    data.saveSettings.fileCounter = 1;
+    setUpCounterRecording(data, folder, channels, cpt);
 }
 
 // Files of the process may not grow beyond the given size while it lives;

@@ -1,6 +1,7 @@
 #include "bookmodel.h"
 #include "cdata.h"
 #include "cxlsrecordwriter.h"
+#include "recordingsetup.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
@@ -17,12 +18,7 @@ namespace {
 // into the work folder, counter names from 1.
 void setUpRecorder(CData &data, const QString &folder, qint32 fileType, int channels, int cpt)
 {
-    data.channelsPerTemperature = cpt;
-    data.setChannelCount(channels);
-    data.saveSettings.folder = folder;
-    data.saveSettings.fileNamePart = QStringLiteral("run");
-    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
-    data.saveSettings.fileCounter = 1;
+    setUpCounterRecording(data, folder, channels, cpt);
     data.saveSettings.fileType = fileType;
     data.setUnitValue(1);
     data.getSettingsData(QString::fromUtf8("10 ms;\u00B15 mT"));
