@@ -26,9 +26,9 @@ MResizePlotAxis::MResizePlotAxis(QWidget *parent, CData *data)
     m_layout->addWidget(m_cancelButton, 2, 1);
 
     setWindowTitle(tr("Range"));
-    const Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
-    setWindowFlags(flags);
-    setWindowFlags(flags & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    // the flags as Qt completed them, without the help button it adds
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     connect(m_okButton, &QPushButton::clicked, this, &MResizePlotAxis::okPressed);
     connect(m_cancelButton, &QPushButton::clicked, this, &MResizePlotAxis::cancelPressed);

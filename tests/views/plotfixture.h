@@ -4,6 +4,7 @@
 #include "cdata.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
