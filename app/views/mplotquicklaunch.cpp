@@ -1,5 +1,7 @@
 #include "mplotquicklaunch.h"
 
+#include "viewtips.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -7,12 +9,6 @@
 
 namespace {
 const QString kConfFile = QStringLiteral("conf.ini");
-
-void setTip(QWidget *w, const QString &tip)
-{
-    w->setToolTip(tip);
-    w->setStatusTip(tip);
-}
 } // namespace
 
 MPlotQuickLaunch::MPlotQuickLaunch(QWidget *parent)

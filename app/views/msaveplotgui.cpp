@@ -1,6 +1,7 @@
 #include "msaveplotgui.h"
 
 #include "cconfigfile.h"
+#include "viewtips.h"
 
 #include <qcustomplot.h>
 
@@ -26,12 +27,6 @@ const QString kHeight = QStringLiteral("plotHeight");
 const QString kWidth = QStringLiteral("plotWidth");
 const QString kPath = QStringLiteral("plotPath");
 const QString kOpen = QStringLiteral("openPlot");
-
-void setTip(QWidget *w, const QString &tip)
-{
-    w->setToolTip(tip);
-    w->setStatusTip(tip);
-}
 } // namespace
 
 MSavePlotGui::MSavePlotGui(QWidget *parent)
