@@ -176,6 +176,23 @@ void CCustomPlot::addGraph(QCPAxis *valueAxis)
     g->setSelectable(QCP::stNone);
 }
 
+void CCustomPlot::addPoint(int graph, double key, double value)
+{
+    QCPGraphDataContainer &data = *m_plot->graph(graph)->data();
+    const bool empty = data.isEmpty();
+    m_rangeIndexes[size_t(graph)].added(key, empty ? 0 : (data.constEnd() - 1)->key, empty, value);
+    data.add(QCPGraphData(key, value));
+}
+
+// Removes all points of every live graph.
+void CCustomPlot::clearGraphs()
+{
+    for (int i = 0; i < m_plot->graphCount(); ++i) {
+        m_plot->graph(i)->data()->clear();
+        m_rangeIndexes[size_t(i)].reset();
+    }
+}
+
 void CCustomPlot::removeItems()
 {
     m_plot->clearItems();
@@ -193,6 +210,7 @@ void CCustomPlot::buildGraphs(const QVector<bool> &onRightAxis, bool withTotal)
         addGraph(right ? m_plot->yAxis2 : m_plot->yAxis);
     if (withTotal)
         addGraph(m_plot->yAxis);
+    m_rangeIndexes.assign(size_t(m_plot->graphCount()), CGraphRangeIndex());
 
     for (int c = 0; c < kThresholdChannels; ++c) {
         // a line lies on the value axis of its channel's graph
@@ -254,8 +272,7 @@ void CCustomPlot::updateAnyVisible()
 
 void CCustomPlot::clearPlot()
 {
-    for (int i = 0; i < m_plot->graphCount(); ++i)
-        m_plot->graph(i)->data()->clear();
+    clearGraphs();
     m_data->plotStartTime = -1;
     m_lastReplotTime = 0;
     m_trimTime = kTrimPeriod;
@@ -311,14 +328,13 @@ void CCustomPlot::replot(RawDllData _data)
         for (int j = 0; j < channels; ++j) {
             const bool has = j < n && m_counts.at(j) >= 1;
             if (has && j < graphs)
-                m_plot->graph(j)->addData(key, double(m_sums.at(j)));
+                addPoint(j, key, double(m_sums.at(j)));
             if (!has && j < 3)
                 withTotal = false;
         }
         if (withTotal && channels < graphs) {
             auto mean = [&](int i) { return i < n ? double(m_sums.at(i)) : 0.0; };
-            m_plot->graph(channels)->addData(
-                key, std::sqrt(mean(0) * mean(0) + mean(1) * mean(1) + mean(2) * mean(2)));
+            addPoint(channels, key, std::sqrt(mean(0) * mean(0) + mean(1) * mean(1) + mean(2) * mean(2)));
         }
         trimGraphs(e);
         for (int i = 0; i < n; ++i) {
@@ -339,8 +355,11 @@ void CCustomPlot::trimGraphs(qint32 elapsedMs)
     for (int j = 0; j <= last; ++j) {
         QCPGraph *g = m_plot->graph(j);
         if (g->data()->size() > kTrimPoints) {
-            if (s > kKeptSeconds)
+            if (s > kKeptSeconds) {
+                const int before = g->data()->size();
                 g->data()->remove(0, double(s - kKeptSeconds));
+                m_rangeIndexes[size_t(j)].removedFront(before - g->data()->size());
+            }
             totalTrimmed = totalTrimmed || j == last;
         }
     }
@@ -404,7 +423,10 @@ void CCustomPlot::updateYAxis()
     const QCPRange keys = m_plot->xAxis->range();
     for (int i = 0; i < m_plot->plottableCount(); ++i) {
         bool found = false;
-        const QCPRange r = m_plot->plottable(i)->getValueRange(found, QCP::sdBoth, keys);
+        auto *graph = qobject_cast<QCPGraph *>(m_plot->plottable(i));
+        const QCPRange r = graph && i < int(m_rangeIndexes.size())
+            ? m_rangeIndexes[size_t(i)].valueRange(*graph->data(), keys, found)
+            : m_plot->plottable(i)->getValueRange(found, QCP::sdBoth, keys);
         m_rangeList.append(found ? r : QCPRange(0, 0));
     }
     if (m_autoScaleY && m_anyVisible) {
@@ -725,8 +747,7 @@ void CCustomPlot::updateLanguage()
 
 void CCustomPlot::unitChanged()
 {
-    for (int i = 0; i < m_plot->graphCount(); ++i)
-        m_plot->graph(i)->data()->clear();
+    clearGraphs();
 }
 
 void CCustomPlot::setUpdateAllowed(bool up)
@@ -832,6 +853,6 @@ void CCustomPlot::replotData(RawDllData _data)
     const qint32 e = elapsedSince(m_data->plotStartTime, _data.time);
     const int n = qMin(int(quint16(_data.count)), _data.count);
     for (int q = 0; q < n && q < m_plot->graphCount(); ++q)
-        m_plot->graph(q)->addData(e / 1000.0, double(_data.values[q]));
+        addPoint(q, e / 1000.0, double(_data.values[q]));
     repaintStep(e);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cgraphrangeindex.h"
 #include "mchannelstruct.h"
 #include "mplotconfigstruct.h"
 #include "rawdlldata.h"
@@ -13,6 +14,7 @@
 #include <QVector>
 
 #include <array>
+#include <vector>
 
 class CCustomPlotMenu;
 class CData;
@@ -99,6 +101,8 @@ private:
     // axis when withTotal.
     void buildGraphs(const QVector<bool> &onRightAxis, bool withTotal);
     void addGraph(QCPAxis *valueAxis);
+    void addPoint(int graph, double key, double value);
+    void clearGraphs();
     void removeItems();
     void updateAnyVisible();
     void placeCrosshair();
@@ -142,6 +146,8 @@ private:
     bool m_built = false;
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
+    // one per live graph, in graph order
+    std::vector<CGraphRangeIndex> m_rangeIndexes;
 
     // Repaints that cannot keep the pace of the samples are coalesced: at
     // most one runs later from the event loop, with the latest time.
