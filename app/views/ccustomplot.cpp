@@ -72,6 +72,8 @@ CCustomPlot::CCustomPlot(QObject *parent, CData *data)
     createPlots(parentWidget);
     connectMenu();
     m_axisDialog = new MResizePlotAxis(parentWidget, m_data);
+    if (!parentWidget)
+        m_orphans = {m_plot, m_dataPlot, m_fftPlot, m_axisDialog};
     setUpAxes();
     m_palette = MChannelStruct().palette;
 
@@ -83,12 +85,11 @@ CCustomPlot::CCustomPlot(QObject *parent, CData *data)
 
 CCustomPlot::~CCustomPlot()
 {
-    // Without a parent widget nobody else frees the plots and the dialog.
-    for (QWidget *w : {static_cast<QWidget *>(m_plot), static_cast<QWidget *>(m_dataPlot),
-                       static_cast<QWidget *>(m_fftPlot), static_cast<QWidget *>(m_axisDialog)}) {
-        if (!w->parentWidget())
-            delete w;
-    }
+    // Without a parent widget nobody else frees the plots and the dialog,
+    // unless they have been placed somewhere since.
+    for (const QPointer<QWidget> &w : qAsConst(m_orphans))
+        if (w && !w->parentWidget())
+            delete w.data();
 }
 
 void CCustomPlot::createPlots(QWidget *parent)
@@ -350,7 +351,8 @@ void CCustomPlot::trimGraphs(qint32 elapsedMs)
     const qint32 s = elapsedMs / 1000;
     if (s < m_trimTime)
         return;
-    const int last = qMin(int(m_data->blockGeometry.channelsPerSample()), m_plot->graphCount() - 1);
+    const int channels = m_data->blockGeometry.channelsPerSample();
+    const int last = qMin(channels, m_plot->graphCount() - 1);
     bool totalTrimmed = false;
     for (int j = 0; j <= last; ++j) {
         QCPGraph *g = m_plot->graph(j);
@@ -360,7 +362,7 @@ void CCustomPlot::trimGraphs(qint32 elapsedMs)
                 g->data()->remove(0, double(s - kKeptSeconds));
                 m_rangeIndexes[size_t(j)].removedFront(before - g->data()->size());
             }
-            totalTrimmed = totalTrimmed || j == last;
+            totalTrimmed = totalTrimmed || j == channels;
         }
     }
     if (totalTrimmed)
@@ -474,8 +476,9 @@ void CCustomPlot::updateCursor(QMouseEvent *me)
 {
     if (!m_updateAllowed)
         return;
-    QCPGraph *graph = qobject_cast<QCPGraph *>(m_plot->plottableAt(me->localPos(), false));
-    if (!m_plot->plottableAt(me->localPos(), false)) {
+    QCPAbstractPlottable *under = m_plot->plottableAt(me->localPos(), false);
+    QCPGraph *graph = qobject_cast<QCPGraph *>(under);
+    if (!under) {
         QToolTip::showText(QPoint(), QString());
     } else if (graph) {
         const double x = m_plot->xAxis->pixelToCoord(me->localPos().x());

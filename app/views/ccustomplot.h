@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QVector>
 
 #include <array>
@@ -146,6 +147,7 @@ private:
     bool m_built = false;
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
+    QList<QPointer<QWidget>> m_orphans;  // created without a parent widget
     // one per live graph, in graph order
     std::vector<CGraphRangeIndex> m_rangeIndexes;
 
