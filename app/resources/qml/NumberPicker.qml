@@ -91,7 +91,7 @@ Item {
         id: grid
         anchors.fill: parent
         rows: 1
-        columnSpacing: 4
+        columnSpacing: 2
 
         Wheel {
             id: signWheel

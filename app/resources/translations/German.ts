@@ -12,12 +12,12 @@
     <message>
         <location filename="../../engine/cdata.cpp" line="166"/>
         <source>*.csv</source>
-        <translation type="unfinished"></translation>
+        <translation>*.csv</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="167"/>
         <source>*.xls</source>
-        <translation type="unfinished"></translation>
+        <translation>*.xls</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="168"/>
@@ -37,22 +37,22 @@
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>m</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>s</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="458"/>
@@ -104,6 +104,52 @@
     </message>
 </context>
 <context>
+    <name>MAverageSpinBox</name>
+    <message>
+        <location filename="../../shell/maveragespinbox.cpp" line="36"/>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location filename="../../shell/maveragespinbox.cpp" line="36"/>
+        <source>values</source>
+        <translation>Werte</translation>
+    </message>
+</context>
+<context>
+    <name>MLanguageGui</name>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="47"/>
+        <source>Change language</source>
+        <translation>Sprache wechseln</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="48"/>
+        <source>Please choose a language</source>
+        <translation>Bitte wählen Sie eine Sprache</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="52"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="53"/>
+        <source>Apply the selected language</source>
+        <translation>Die gewählte Sprache übernehmen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="55"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="56"/>
+        <source>Close the dialog without changing the language</source>
+        <translation>Den Dialog schließen, ohne die Sprache zu ändern</translation>
+    </message>
+</context>
+<context>
     <name>MLanguageHandler</name>
     <message>
         <location filename="../../shell/mlanguagehandler.cpp" line="82"/>
@@ -149,59 +195,67 @@
     </message>
 </context>
 <context>
+    <name>MProgressGui</name>
+    <message>
+        <location filename="../../shell/mprogressgui.cpp" line="58"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="102"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="85"/>
         <source>SETUP</source>
-        <translation type="unfinished"></translation>
+        <translation>SETUP</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="103"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="86"/>
         <source>Data Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenrate</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="104"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="87"/>
         <source>Average type</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelungsart</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="105"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="88"/>
         <source>Measurement Sampling Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Messabtastrate</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="106"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="89"/>
         <source>Average amount</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelungsanzahl</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="107"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="90"/>
         <source>Measurement Range</source>
-        <translation type="unfinished"></translation>
+        <translation>Messbereich</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="110"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="97"/>
         <source>OFFSET</source>
-        <translation type="unfinished"></translation>
+        <translation>OFFSET</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="126"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="107"/>
         <source>DATA</source>
-        <translation type="unfinished"></translation>
+        <translation>DATA</translation>
     </message>
     <message>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="128"/>
         <source>the worksheet is full (%1 rows)</source>
-        <translation type="unfinished"></translation>
+        <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
 </context>
 <context>
