@@ -204,8 +204,14 @@ void MChannelWidget::loadSettings(bool withEmit)
         emit sendConfig(channelConfig);
 }
 
+// Before the first rebuild the record holds only the constructor's black,
+// hidden entries; writing them would wipe the operator's stored colours.
 void MChannelWidget::saveSettings()
 {
+    if (channelButtons.isEmpty()) {
+        qCDebug(lcViews) << "Channel list not built; channels.ini left as it is";
+        return;
+    }
     channelConfig.saveToFile(kChannelsFile, QSettings::IniFormat);
 }
 

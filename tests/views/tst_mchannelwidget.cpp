@@ -277,6 +277,18 @@ private slots:
         QCOMPARE(m_data->offsets.values[1], 5.5f);
     }
 
+    void unbuiltListKeepsStoredFile()
+    {
+        MChannelStruct stored(4);
+        stored.loadFromFile(QStringLiteral("no-such.ini"), QSettings::IniFormat); // palette, all shown
+        QVERIFY(stored.saveToFile(QStringLiteral("channels.ini"), QSettings::IniFormat));
+        const QByteArray before = m_dir->readFile(QStringLiteral("channels.ini"));
+        m_list->loadSettings(true);
+        m_list->saveSettings();
+        m_list.reset();
+        QCOMPARE(m_dir->readFile(QStringLiteral("channels.ini")), before);
+    }
+
     void savedWhenDestroyed()
     {
         build(3, 1);
