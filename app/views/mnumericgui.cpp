@@ -606,7 +606,7 @@ void MNumericGui::changeGuiSize(int)
 
 void MNumericGui::addData()
 {
-    if (!m_data || m_data->sampleRecord.count != 4 || !m_data->sampleRecord.values)
+    if (!m_data || m_data->sampleRecord.count < 4 || !m_data->sampleRecord.values)
         return;
     for (int j = 0; j < 4; ++j)
         m_valueLabels[j]->setText(QString::number(m_data->sampleRecord.values[j], 'f', 4));
