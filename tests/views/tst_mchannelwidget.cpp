@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -287,6 +288,19 @@ private slots:
         m_list->saveSettings();
         m_list.reset();
         QCOMPARE(m_dir->readFile(QStringLiteral("channels.ini")), before);
+    }
+
+    void germanTexts()
+    {
+        build(3, 1);
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/lang/German")));
+        QCoreApplication::installTranslator(&german);
+        m_list->updateLanguage();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(toggle(QStringLiteral("Alle"))->toolTip(), QStringLiteral("Alle Kanäle ein-/ausschalten"));
+        QCOMPARE(fields(0).at(1)->toolTip(), QStringLiteral("Spitze-Spitze-Wert des Kanals im sichtbaren Bereich"));
+        QCOMPARE(buttons().at(3)->text(), QStringLiteral("t")); // row labels stay as they are
     }
 
     void savedWhenDestroyed()

@@ -12,6 +12,7 @@
 #include <QSoundEffect>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -518,6 +519,19 @@ private slots:
             QCOMPARE(!value(id)->isHidden(), visible.at(id));
             QCOMPARE(!child<QPushButton>(QStringLiteral("channel"), id)->isHidden(), visible.at(id));
         }
+    }
+
+    void germanTexts()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral(":/lang/German")));
+        QCoreApplication::installTranslator(&german);
+        m_page->updateLanguage();
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(m_page->findChild<QComboBox *>(QStringLiteral("averageMethod"))->itemText(1),
+                 QStringLiteral("Quadratisches Mittel"));
+        QCOMPARE(child<QPushButton>(QStringLiteral("holdMax"), 2)->text(), QStringLiteral("Max halten"));
+        QCOMPARE(child<QGroupBox>(QStringLiteral("panel"), 0)->title(), QStringLiteral("Bx [mT]"));
     }
 
     void unitChangeClearsHoldsAndThresholds()
