@@ -117,6 +117,109 @@
     </message>
 </context>
 <context>
+    <name>MChannelWidget</name>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="182"/>
+        <source>Show/Hide graph in plotter
+Right-click to assign a color</source>
+        <translation>Graph im Plotter zeigen/verbergen
+Rechtsklick, um eine Farbe zuzuweisen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="183"/>
+        <source>Offset of the channel</source>
+        <translation>Offset des Kanals</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="184"/>
+        <source>Peak to peak calculation of the channel in the current visual range</source>
+        <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="362"/>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="363"/>
+        <source>Visibility</source>
+        <translation>Sichtbarkeit</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="364"/>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="365"/>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="366"/>
+        <source>Peak-Peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <source>BTotal</source>
+        <translation>BTotal</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <source>Activate/ Deactivate every BTotal channel</source>
+        <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <source>Activate/ Deactivate every channel</source>
+        <translation>Alle Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <source> X </source>
+        <translation> X </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <source>Activate/ Deactivate every x channel</source>
+        <translation>Alle x-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <source> Y </source>
+        <translation> Y </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <source>Activate/ Deactivate every y channel</source>
+        <translation>Alle y-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <source> Z </source>
+        <translation> Z </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <source>Activate/ Deactivate every z channel</source>
+        <translation>Alle z-Kanäle ein-/ausschalten</translation>
+    </message>
+</context>
+<context>
+    <name>MGraphics</name>
+    <message>
+        <location filename="../../views/mgraphics.cpp" line="158"/>
+        <source>Magnetic field orientation</source>
+        <translation>Ausrichtung des Magnetfelds</translation>
+    </message>
+</context>
+<context>
     <name>MLanguageGui</name>
     <message>
         <location filename="../../shell/mlanguagegui.cpp" line="47"/>
@@ -192,6 +295,127 @@
         <location filename="../../shell/mlanguagehandler.cpp" line="157"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
+    </message>
+</context>
+<context>
+    <name>MNumericGui</name>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="620"/>
+        <location filename="../../views/mnumericgui.cpp" line="694"/>
+        <source>Channel &apos;%1&apos;</source>
+        <translation>Kanal &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="633"/>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="634"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="635"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="636"/>
+        <source>Average</source>
+        <translation>Mittelung</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="637"/>
+        <source>Amount</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="638"/>
+        <source>Set the amount of values that gets averaged</source>
+        <translation>Anzahl der Werte, die gemittelt werden</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="644"/>
+        <source>Show the highest value</source>
+        <translation>Den höchsten Wert anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="645"/>
+        <source>Show the lowest value</source>
+        <translation>Den niedrigsten Wert anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="646"/>
+        <source>Set the alarm active</source>
+        <translation>Den Alarm aktivieren</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="647"/>
+        <source>Set the value at which the alarm gets triggerd</source>
+        <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="655"/>
+        <source>Hold Max/Min</source>
+        <translation>Max/Min halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="656"/>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <source>Hold Max</source>
+        <translation>Max halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="658"/>
+        <source>Hold Min</source>
+        <translation>Min halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="659"/>
+        <location filename="../../views/mnumericgui.cpp" line="671"/>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="660"/>
+        <location filename="../../views/mnumericgui.cpp" line="672"/>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <source>Alarm Max</source>
+        <translation>Alarm Max</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <source>Alarm Min</source>
+        <translation>Alarm Min</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="680"/>
+        <source>Arithmetic Mean</source>
+        <translation>Arithmetisches Mittel</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="681"/>
+        <source>Root Mean Square</source>
+        <translation>Quadratisches Mittel</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="688"/>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="696"/>
+        <source>Choose a channel</source>
+        <translation>Einen Kanal wählen</translation>
     </message>
 </context>
 <context>
