@@ -91,7 +91,7 @@ MKeyboard::MKeyboard(QWidget *parent)
         if (key.action != Action::Mapped)
             continue;
         connect(key.button, &QPushButton::clicked, m_keyMapper, QOverload<>::of(&QSignalMapper::map));
-        m_keyMapper->setMapping(key.button, key.button);
+        m_keyMapper->setMapping(key.button, static_cast<QObject *>(key.button));
     }
     connect(m_keyMapper, &QSignalMapper::mappedObject, this, &MKeyboard::keyPressed);
     connect(firstKeyOf(Action::CapsLock), &QPushButton::toggled, this, &MKeyboard::capsPressed);

@@ -686,7 +686,7 @@ void CCustomPlot::setThresholdLine(std::array<QCPItemStraightLine *, kThresholdC
                                    int channelNum, bool state, double value)
 {
     if (uint(channelNum) > uint(kThresholdChannels - 1)) {
-        qCDebug(lcPlot).nospace() << "Threshold channel number out of range: " << channelNum;
+        qCDebug(lcViews).nospace() << "Threshold channel number out of range: " << channelNum;
         return;
     }
     QCPItemStraightLine *line = lines[size_t(channelNum)];
@@ -789,7 +789,7 @@ void CCustomPlot::loadPlotDataCSV(QString filename)
 {
     CRecordingLines lines;
     if (!lines.openCsv(filename)) {
-        qCWarning(lcPlot) << lines.errorString();
+        qCWarning(lcViews) << lines.errorString();
         return;
     }
     loadRecording(lines);
@@ -799,7 +799,7 @@ void CCustomPlot::loadPlotDataXLS(QString filename)
 {
     CRecordingLines lines;
     if (!lines.openXls(filename)) {
-        qCWarning(lcPlot) << filename << lines.errorString();
+        qCWarning(lcViews) << filename << lines.errorString();
         showParseError();
         return;
     }
@@ -814,15 +814,15 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
         head.append(line);
     CPlotFileParser::Header header;
     const bool parsed = CPlotFileParser::parseHeader(head, header);
-    qCDebug(lcPlot) << "Channel" << header.fieldChannels;
-    qCDebug(lcPlot) << "TotalChannel" << header.columns();
+    qCDebug(lcViews) << "Channel" << header.fieldChannels;
+    qCDebug(lcViews) << "TotalChannel" << header.columns();
     if (!parsed) {
         showParseError();
         return;
     }
-    qCDebug(lcPlot) << "Unit" << header.unit;
+    qCDebug(lcViews) << "Unit" << header.unit;
     for (int j = 0; j < header.offsets.size(); ++j)
-        qCDebug(lcPlot) << "Offset" << j << header.offsets.at(j);
+        qCDebug(lcViews) << "Offset" << j << header.offsets.at(j);
 
     clearPlot();
     buildGraphs(header.temperatureColumns, false);
@@ -841,7 +841,7 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     if (m_repaintPending)
         runRepaint();
     if (!lines.errorString().isEmpty()) {
-        qCWarning(lcPlot) << lines.errorString();
+        qCWarning(lcViews) << lines.errorString();
         showParseError();
     }
 }
