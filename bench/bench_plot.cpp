@@ -11,8 +11,12 @@
 // load:    a one-hour 1 kHz recording (3.6 M rows): time and peak memory.
 #include "ccustomplot.h"
 #include "cdata.h"
+#include "mchannelwidget.h"
+#include "mgraphics.h"
+#include "mnumericgui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QFile>
@@ -131,15 +135,12 @@ void benchRepaint()
         for (int window : {3, 60, 1200}) {
             Plot p(graphs, window);
             p.fillSteadyState();
-            // what the main window hangs on the two signals: peak-peak per
-            // graph for the channel list, time-of-day labels under the plot
-            QVector<double> peaks;
+            // what the main window hangs on the two signals: the channel
+            // list's peak-peak fields, time-of-day labels under the plot
+            MChannelWidget channels(&p.parent, &p.data);
+            channels.updateDisplay(true);
+            QObject::connect(p.plot.get(), &CCustomPlot::sendRangeList, &channels, &MChannelWidget::calculatePeak);
             QString labels;
-            QObject::connect(p.plot.get(), &CCustomPlot::sendRangeList, [&peaks](QList<QCPRange> list) {
-                peaks.resize(list.size());
-                for (int i = 0; i < list.size(); ++i)
-                    peaks[i] = list.at(i).size();
-            });
             QObject::connect(p.plot.get(), &CCustomPlot::sendRange, [&labels](QCPRange r) {
                 labels = QTime(0, 0).addMSecs(int(r.lower * 1000)).toString(QStringLiteral("hh:mm:ss.zzz"))
                     + QTime(0, 0).addMSecs(int(r.upper * 1000)).toString(QStringLiteral("hh:mm:ss.zzz"));
@@ -211,19 +212,14 @@ private:
     int m_seconds;
 };
 
-// Stands in for a view that takes its copy of every sample.
-class CopyReceiver : public QObject
+// Counts the samples the GUI thread has taken.
+class Counter : public QObject
 {
     Q_OBJECT
 public:
     qint64 received = 0;
-    double sum = 0;
 public slots:
-    void updateDisplay(RawDllData d)
-    {
-        ++received;
-        sum += d.count > 0 ? d.values[0] : 0;
-    }
+    void count() { ++received; }
 };
 
 // The backlog (samples sent but not yet taken by the plot) at the end of each
@@ -232,22 +228,27 @@ bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
 {
     Plot p(17, 3);
     p.fillSteadyState();
-    CopyReceiver numeric;
-    CopyReceiver graphics;
+    MNumericGui numeric(&p.parent, &p.data);
+    numeric.setChannelAmount(p.channels);
+    numeric.startUpdate();
+    MGraphics graphics(&p.parent);
+    graphics.startUpdate();
+    Counter counter;
     Producer producer(p.channels, rate, seconds);
     QThread thread;
     producer.moveToThread(&thread);
     QObject::connect(&producer, &Producer::sendAverageData, p.plot.get(), &CCustomPlot::replot, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &numeric, &CopyReceiver::updateDisplay, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &graphics, &CopyReceiver::updateDisplay, Qt::QueuedConnection);
+    QObject::connect(&producer, &Producer::sendAverageData, &numeric, &MNumericGui::updateDisplay, Qt::QueuedConnection);
+    QObject::connect(&producer, &Producer::sendAverageData, &graphics, &MGraphics::updateDisplay, Qt::QueuedConnection);
     QObject::connect(&producer, &Producer::sendAverageData, &p.data, &CData::appendData, Qt::QueuedConnection);
+    QObject::connect(&producer, &Producer::sendAverageData, &counter, &Counter::count, Qt::QueuedConnection);
     thread.start();
     QMetaObject::invokeMethod(&producer, &Producer::run, Qt::QueuedConnection);
     QElapsedTimer clock;
     clock.start();
     QTimer sampler;
-    // the numeric stand-in takes each sample right after the plot
-    const qint64 &plotted = numeric.received;
+    // the counter takes each sample right after the four receivers
+    const qint64 &plotted = counter.received;
     QObject::connect(&sampler, &QTimer::timeout, [&] { backlog->append(producer.sent.loadRelaxed() - plotted); });
     sampler.start(1000);
     while (clock.elapsed() < seconds * 1000 + 50)
@@ -267,7 +268,8 @@ bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
 
 void benchIntake()
 {
-    std::printf("sustained intake, 17 graphs at steady state, 3 s window, 4 queued receivers\n");
+    std::printf("sustained intake, 17 graphs at steady state, 3 s window; queued to the plot, the values page,\n"
+                "the orientation drawing and the data store (not recording)\n");
     std::printf("%9s %8s  %s\n", "rate/s", "bounded", "backlog at the end of each second");
     int best = 0;
     for (int rate : {1000, 2000, 5000, 10000, 20000, 40000, 80000}) {
@@ -364,6 +366,12 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Settings files are opened by bare name: keep them out of the caller's folder.
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+        std::fprintf(stderr, "no temporary working folder\n");
+        return 1;
+    }
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     const QList<QPair<QString, std::function<void()>>> benches{
         {QStringLiteral("repaint"), benchRepaint},
