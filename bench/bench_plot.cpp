@@ -272,7 +272,7 @@ void benchIntake()
                 "the orientation drawing and the data store (not recording)\n");
     std::printf("%9s %8s  %s\n", "rate/s", "bounded", "backlog at the end of each second");
     int best = 0;
-    for (int rate : {1000, 2000, 5000, 10000, 20000, 40000, 80000}) {
+    for (int rate : {1000, 2000, 5000, 10000, 15000, 20000, 40000, 80000}) {
         QVector<qint64> backlog;
         const bool ok = runIntake(rate, 6, &backlog);
         QString b;

@@ -5,12 +5,20 @@ namespace {
 const QString kDegrees = QStringLiteral("\u00B0C");
 
 // "," or "." as the decimal mark; a value is never written with grouping.
-double number(QString text, bool *ok)
+double number(QStringRef text, bool *ok)
 {
-    return text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(ok);
+    text = text.trimmed();
+    if (!text.contains(QLatin1Char(',')))
+        return text.toDouble(ok);
+    return text.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(ok);
 }
 
-quint32 timeField(const QStringList &fields, int i)
+double number(const QString &text, bool *ok)
+{
+    return number(QStringRef(&text), ok);
+}
+
+quint32 timeField(const QVector<QStringRef> &fields, int i)
 {
     bool ok = false;
     const quint32 v = i < fields.size() ? fields.at(i).trimmed().toUInt(&ok) : 0;
@@ -63,11 +71,12 @@ bool CPlotFileParser::parseRow(const QString &line, int columns, RawDllData &row
         if (split < 0)
             break;
     }
-    const QString timePart = split < 0 ? line : line.left(split);
-    const QStringList timeFields = timePart.split(QLatin1Char(';'));
-    const QStringList values = split < 0 ? QStringList() : line.mid(split + 1).split(QLatin1Char(';'));
+    const QVector<QStringRef> timeFields = (split < 0 ? line.midRef(0) : line.leftRef(split)).split(QLatin1Char(';'));
+    const QVector<QStringRef> values
+        = split < 0 ? QVector<QStringRef>() : line.midRef(split + 1).split(QLatin1Char(';'));
 
-    row.resize(columns);
+    if (row.count != columns)
+        row.resize(columns);
     for (int j = 0; j < columns; ++j) {
         bool ok = false;
         const double v = j < values.size() ? number(values.at(j), &ok) : 0.0;

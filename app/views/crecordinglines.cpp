@@ -53,7 +53,7 @@ bool CRecordingLines::openCsv(const QString &path)
     if (!m_error.isEmpty())
         return false;
     const bool utf8 = hasNonAscii(headerBytes) && isValidUtf8(headerBytes);
-    m_codec = QTextCodec::codecForName(utf8 ? "UTF-8" : "Windows-1252");
+    m_decoder.reset(QTextCodec::codecForName(utf8 ? "UTF-8" : "Windows-1252")->makeDecoder());
     return true;
 }
 
@@ -120,12 +120,12 @@ bool CRecordingLines::next(QString &line)
         return true;
     }
     if (!m_header.isEmpty()) {
-        line = m_codec->toUnicode(m_header.takeFirst());
+        line = m_decoder->toUnicode(m_header.takeFirst());
         return true;
     }
     QByteArray bytes;
-    if (!m_codec || !readRawLine(bytes))
+    if (!m_decoder || !readRawLine(bytes))
         return false;
-    line = m_codec->toUnicode(bytes);
+    line = m_decoder->toUnicode(bytes);
     return true;
 }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class QTextCodec;
+class QTextDecoder;
 
 namespace BiffXl {
 class BookModel;
@@ -40,7 +40,9 @@ private:
     QString cellText(int row, int column) const;
 
     QFile m_file;
-    QTextCodec *m_codec = nullptr;
+    // One decoder for the whole file: a codec's one-shot conversion sets up
+    // a converter for every line.
+    std::unique_ptr<QTextDecoder> m_decoder;
     QByteArrayList m_header;   // raw header lines, handed out first
     std::unique_ptr<BiffXl::BookModel> m_book;
     int m_row = 0;

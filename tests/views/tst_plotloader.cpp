@@ -72,6 +72,7 @@ private slots:
     void readsUtf8AndWindows1252();
     void badHeadersAreReported_data();
     void badHeadersAreReported();
+    void damagedRowsKeepTheRest();
     void unreadableFilesLeaveThePlot();
 
 private:
@@ -240,6 +241,37 @@ void TstPlotLoader::badHeadersAreReported()
     // the plot is not touched
     QCOMPARE(p.live()->graphCount(), 5);
     QCOMPARE(p.points(0), 1);
+}
+
+void TstPlotLoader::damagedRowsKeepTheRest()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(QDir().mkpath(m_work.filePath("damaged")));
+    QByteArray file = m_work.readFile(record(m_work.filePath("damaged"), MSaveDataStruct::CsvFile, 1000, 1, 10)
+                                          .mid(m_work.path().size() + 1));
+    QVERIFY(file.size() > 200);
+    // a garbage line without ";", one with, and a row cut in its third value
+    const int cut = file.lastIndexOf('\n', file.size() - 2) + 1;
+    QByteArray damaged = file.left(cut) + "\x01\x02 garbage\n\xff;;;\xfe;x\n" + file.mid(cut, 30);
+    QVERIFY(m_work.writeFile("damaged.csv", damaged));
+    PlotFixture p(3, 1);
+    ModalAnswer answer;
+    p.plot->loadPlotDataCSV(m_work.filePath("damaged.csv"));
+    QCOMPARE(answer.count, 0);
+    // nine whole rows, the cut row, and the garbage row with ";" at time 0
+    // of the day, long before the first row
+    QCOMPARE(p.points(0), 11);
+    const QCPGraphData garbage = *p.graph(0)->data()->constBegin();
+    QCOMPARE(garbage.key, -(10 * 3600.0 + 20 * 60.0));
+    QCOMPARE(garbage.value, 0.0);
+    for (int k = 0; k < 10; ++k) {
+        const QCPGraphData row = *(p.graph(0)->data()->constBegin() + 1 + k);
+        QCOMPARE(row.key, k * 0.25);
+        QCOMPARE(row.value, double(recordedSample(k, 1).values[0]));
+    }
+    // the cut row has no temperature
+    QCOMPARE((p.graph(3)->data()->constEnd() - 1)->value, 0.0);
+    QCOMPARE((p.graph(3)->data()->constEnd() - 2)->value, 21.75);
 }
 
 void TstPlotLoader::unreadableFilesLeaveThePlot()
