@@ -127,7 +127,7 @@ void MSensorsGui::viewModule(int index)
 void MSensorsGui::fillModuleTable(const TSlaveRom &rom)
 {
     const QString texts[kModuleRows] = {
-        QString(QLatin1Char(rom.busadresse)),
+        rom.busadresse ? QString(QLatin1Char(rom.busadresse)) : QString(), // a zero byte is no character
         romText(rom.snr, TSlaveRom::kSnrSize),
         QString::number(rom.anzSens),
         QString::number(rom.anzTemp),
