@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +56,38 @@ public:
     QStringList titles;
     QStringList texts;
     QList<bool> plain;
+
+private:
+    QTimer m_timer;
+};
+
+// Answers the next file dialog: with path chosen, or cancelled when path is
+// empty.
+class FileDialogAnswer : public QObject
+{
+public:
+    explicit FileDialogAnswer(const QString &path)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this, path] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_timer.stop();
+            captions << dialog->windowTitle();
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed as the operator would, so that the choice does not wait
+            // for the dialog's folder listing.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            // accept() is the dialog's own check of the choice.
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        m_timer.start(20);
+    }
+    QStringList captions;
 
 private:
     QTimer m_timer;

@@ -87,6 +87,26 @@ private slots:
         QCOMPARE(PageTest::iniGroup("alarm.ini", "Alarm"), expected);
     }
 
+    void soundFileChosen()
+    {
+        TestWorkDir dir;
+        QVERIFY(dir.writeFile("siren.wav", "RIFF"));
+        AlarmPage p;
+        p.beep()->setChecked(false);
+        {
+            PageTest::FileDialogAnswer answer(dir.filePath("siren.wav"));
+            p.search()->click();
+            QCOMPARE(answer.captions, QStringList{"Search sound file"});
+        }
+        QCOMPARE(p.file()->text(), dir.filePath("siren.wav"));
+        {
+            PageTest::FileDialogAnswer cancel{QString()};
+            p.search()->click();
+            QCOMPARE(cancel.captions.size(), 1);
+        }
+        QCOMPARE(p.file()->text(), dir.filePath("siren.wav"));
+    }
+
     void intervalBoxBounds()
     {
         TestWorkDir dir;

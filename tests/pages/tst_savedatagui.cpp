@@ -87,6 +87,24 @@ private slots:
         QCOMPARE(p.counter()->isHidden(), prefix != 1);
     }
 
+    void directoryChosenOnlyWhenItExists()
+    {
+        SavePage p;
+        p.show(p.dir.path(), 0, 0);
+        QVERIFY(QDir(p.dir.path()).mkdir("runs"));
+        {
+            PageTest::FileDialogAnswer answer(p.dir.filePath("runs"));
+            PageTest::button(p.page.get(), "Change Directory")->click();
+            QCOMPARE(answer.captions, QStringList{"Change Directory"});
+        }
+        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss__probe.csv");
+        {
+            PageTest::FileDialogAnswer cancel{QString()};
+            PageTest::button(p.page.get(), "Change Directory")->click();
+        }
+        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss__probe.csv");
+    }
+
     void forbiddenCharactersRemoved()
     {
         SavePage p;
