@@ -20,7 +20,7 @@ Extras.Tumbler {
     Extras.TumblerColumn {
         id: column
         model: 10
-        width: 40
+        width: 30
         onCurrentIndexChanged: tumbler.currentChanged()
     }
 
