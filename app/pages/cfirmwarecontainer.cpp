@@ -117,8 +117,10 @@ bool CFirmwareContainer::readPayload(const QString &path, QByteArray &payload)
         return fail(QStringLiteral("file of %1 bytes is too short").arg(raw.size()));
     }
     const quint32 declared = qFromBigEndian<quint32>(raw.constData() + digestSize);
-    if (declared > quint32(maxPayloadSize))
+    if (declared > quint32(maxPayloadSize)) {
+        qCDebug(lcFirmware) << "MD5 dismatch";
         return fail(QStringLiteral("payload of %1 bytes is beyond the limit of %2").arg(declared).arg(maxPayloadSize));
+    }
     if (!inflateBounded(raw.constData() + prefixSize, raw.size() - prefixSize, declared, payload)
         || quint32(payload.size()) != declared) {
         qCDebug(lcFirmware) << "MD5 dismatch";
