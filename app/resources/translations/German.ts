@@ -76,6 +76,54 @@
     </message>
 </context>
 <context>
+    <name>CFirmwareFlasher</name>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Upgrading... </source>
+        <translation>Aktualisiere... </translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="323"/>
+        <source>of</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="355"/>
+        <source>The flashing tool crashed.</source>
+        <translation>Das Flash-Werkzeug ist abgestürzt.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="357"/>
+        <source>The flashing tool ended with exit code %1.</source>
+        <translation>Das Flash-Werkzeug endete mit dem Rückgabewert %1.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="359"/>
+        <source>The flashing tool ended before the upgrade was complete.</source>
+        <translation>Das Flash-Werkzeug endete, bevor die Aktualisierung vollständig war.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="374"/>
+        <source>The flashing tool could not be started: %1</source>
+        <translation>Das Flash-Werkzeug konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="379"/>
+        <source>The flashing tool did not end after reaching 100%.</source>
+        <translation>Das Flash-Werkzeug endete nach 100% nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="399"/>
+        <source>The VaVa-Dididi is not completely upgraded: run the upgrade again.</source>
+        <translation>Das VaVa-Dididi ist nicht vollständig aktualisiert: Starten Sie die Aktualisierung erneut.</translation>
+    </message>
+</context>
+<context>
     <name>CScan</name>
     <message>
         <location filename="../../engine/cscan.cpp" line="244"/>
@@ -101,6 +149,36 @@
         <location filename="../../engine/cscan.cpp" line="637"/>
         <source>Writing the module ROM failed (module %1, error %2).</source>
         <translation>Das Schreiben des Modul-ROMs ist fehlgeschlagen (Modul %1, Fehler %2).</translation>
+    </message>
+</context>
+<context>
+    <name>MFirmwareDialog</name>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="44"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="46"/>
+        <source>Don&apos;t disconnect the device while upgrading.
+This process can take up to 8 minutes.</source>
+        <translation>Trennen Sie das Gerät während der Aktualisierung nicht.
+Der Vorgang kann bis zu 8 Minuten dauern.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="47"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="48"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="96"/>
+        <source>Failed.</source>
+        <translation>Fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -146,6 +224,91 @@
         <location filename="../../shell/mlanguagehandler.cpp" line="157"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
+    </message>
+</context>
+<context>
+    <name>MServiceGroup</name>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="32"/>
+        <source>Select firmware</source>
+        <translation>Firmware auswählen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="102"/>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="103"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="113"/>
+        <source>VaVa-Dididi (v. </source>
+        <translation>VaVa-Dididi (v. </translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="250"/>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="251"/>
+        <source>The VaVa-Dididi is not connected. 
+Try again.</source>
+        <translation>Das VaVa-Dididi ist nicht verbunden. 
+Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="264"/>
+        <source>Error parsing file</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="264"/>
+        <source>The given file failed to parse.</source>
+        <translation>Die gewählte Datei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="286"/>
+        <source>Invalid</source>
+        <translation>Ungültig</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="286"/>
+        <source>Invalid file.</source>
+        <translation>Ungültige Datei.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="299"/>
+        <source>The flashing tool &quot;%1&quot; was not found: install it, or set its path as &quot;%2&quot; in the group &quot;Firmware&quot; of &quot;ConfigFile.ini&quot;.</source>
+        <translation>Das Flash-Werkzeug &quot;%1&quot; wurde nicht gefunden: Installieren Sie es oder tragen Sie seinen Pfad als &quot;%2&quot; in der Gruppe &quot;Firmware&quot; von &quot;ConfigFile.ini&quot; ein.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="314"/>
+        <source>Upgrade stopped</source>
+        <translation>Aktualisierung abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="315"/>
+        <source>The upgrade was stopped before it finished: the VaVa-Dididi is not completely upgraded. Run the upgrade again.</source>
+        <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Das VaVa-Dididi ist nicht vollständig aktualisiert. Starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="321"/>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="323"/>
+        <source>Unplug VaVa-Dididi</source>
+        <translation>VaVa-Dididi abstecken</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="323"/>
+        <source>Please unplug the VaVa-Dididi now!</source>
+        <translation>Bitte stecken Sie das VaVa-Dididi jetzt ab!</translation>
     </message>
 </context>
 <context>
