@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 MFirmwareDialog::MFirmwareDialog(QWidget *parent)
@@ -21,6 +22,7 @@ MFirmwareDialog::MFirmwareDialog(QWidget *parent)
     m_warning->setStyleSheet(QStringLiteral("color: red"));
     m_warning->setFont(QFont(QStringLiteral("Arial"), 11, QFont::Bold));
     m_warning->setTextFormat(Qt::PlainText);
+    m_warning->setWordWrap(true);
     m_progress->setTextVisible(true);
     m_progress->setAlignment(Qt::AlignHCenter);
     m_progress->setRange(0, 100);
@@ -94,9 +96,11 @@ void MFirmwareDialog::failRun(const QString &reason)
     m_runActive = false;
     m_warning->setText(reason);
     m_progress->setFormat(tr("Failed."));
+    m_close->show();
     setClosable(true);
     show();
-    m_close->show();
+    // Room for the whole reason, however long.
+    QTimer::singleShot(0, this, [this] { resize(width(), qMax(height(), sizeHint().height())); });
 }
 
 void MFirmwareDialog::closeDialog()
