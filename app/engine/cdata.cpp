@@ -364,12 +364,17 @@ QString CData::nextStem(const QDateTime &now, int attempt)
     return stem;
 }
 
+QString CData::recordFolder() const
+{
+    return saveSettings.folder.isEmpty() ? defaultFolder : saveSettings.folder;
+}
+
 // Never replaces a file: a taken name moves on to the next counter or gets
 // "_1", "_2", ... A failure leaves the counter as it was.
 bool CData::openRecordFile(CRecordWriter &writer, const QDateTime &now)
 {
     const qint32 counterBefore = saveSettings.fileCounter;
-    const QString folder = saveSettings.folder.isEmpty() ? defaultFolder : saveSettings.folder;
+    const QString folder = recordFolder();
     const QString suffix = saveSettings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
                                                                              : QStringLiteral(".xls");
     QString path;

@@ -78,6 +78,11 @@ MServiceGroup::~MServiceGroup()
     restoreCursor();
 }
 
+MFirmwareDialog *MServiceGroup::firmwareDialog() const
+{
+    return m_dialog;
+}
+
 void MServiceGroup::setPortList(std::unique_ptr<CSerialPortList> ports)
 {
     m_ports = std::move(ports);

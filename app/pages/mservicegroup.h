@@ -40,7 +40,7 @@ public:
     bool inRecovery() const { return m_recovery; }
     QLabel *serviceLabel() const { return m_serviceLabel; }
     QPushButton *upgradeButton() const { return m_upgradeButton; }
-    MFirmwareDialog *firmwareDialog() const { return m_dialog; }
+    MFirmwareDialog *firmwareDialog() const;
     QSerialPort *serialPort() const { return m_port.get(); }
 
 public slots:

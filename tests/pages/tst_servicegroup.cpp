@@ -2,10 +2,12 @@
 #include "cfirmwarecontainer.h"
 #include "firmwarecontainerbuilder.h"
 #include "mfirmwaredialog.h"
+#include "msettingsgui.h"
 #include "mservicegroup.h"
 #include "testworkdir.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSerialPort>
@@ -32,6 +34,7 @@ private slots:
     void serviceRequestLeadsToFileChoice();
     void recoveryGoesStraightToFileChoice();
     void badContainerReported();
+    void settingsPageShowsItsServiceGroup();
 
 private:
     std::unique_ptr<MServiceGroup> makeGroup(QList<CSerialPortList::Port> ports);
@@ -213,6 +216,27 @@ void tst_ServiceGroup::badContainerReported()
     group->upgradeButton()->click();
     QCOMPARE(boxes.seen(), QStringList {"Error parsing file|The given file failed to parse."});
     QVERIFY(!group->findChild<MFirmwareDialog *>());
+}
+
+void tst_ServiceGroup::settingsPageShowsItsServiceGroup()
+{
+    FakeBridge bridge;
+    QVERIFY(bridge.start(nextLog(), {"--version", "3.0"}));
+    MSettingsGui page(nullptr, nullptr);
+    MServiceGroup *group = page.serviceGroup();
+    QVERIFY(group);
+    QVERIFY(page.isAncestorOf(group));
+    // The fifth group, below "Connection".
+    QCOMPARE(group->parentWidget()->layout()->indexOf(group), 4);
+    QCOMPARE(group->title(), QStringLiteral("Service:"));
+    group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {{bridge.path(), dueDescription}}));
+    group->setTimings(testTimings());
+    page.show();
+    QVERIFY(!group->isVisible());
+    page.checkComPort();
+    QTRY_VERIFY_WITH_TIMEOUT(group->isVisible(), 3000);
+    QCOMPARE(group->serviceLabel()->text(), QStringLiteral("VaVa-Dididi (v. 3.0)"));
+    QCOMPARE(group->upgradeButton()->text(), QStringLiteral("Upgrade the firmware"));
 }
 
 QTEST_MAIN(tst_ServiceGroup)
