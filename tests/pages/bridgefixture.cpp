@@ -54,6 +54,8 @@ void BoxAnswerer::poll()
         if (!box || !box->isVisible())
             continue;
         m_seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        if (const std::function<void()> before = m_before.value(box->windowTitle()))
+            before();
         const auto button = QMessageBox::StandardButton(m_answers.value(box->windowTitle(), QMessageBox::Ok));
         if (QAbstractButton *target = box->button(button))
             target->click();

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // The fake WiFi bridge (tests/fixtures/fakebridge.py) on a pseudo-terminal.
 class FakeBridge
 {
@@ -47,7 +49,12 @@ class BoxAnswerer : public QObject
 
 public:
     explicit BoxAnswerer(QObject *parent = nullptr);
-    void answer(const QString &title, int standardButton) { m_answers.insert(title, standardButton); }
+    // The button for boxes of this title, and what to do just before it is clicked.
+    void answer(const QString &title, int standardButton, std::function<void()> before = {})
+    {
+        m_answers.insert(title, standardButton);
+        m_before.insert(title, std::move(before));
+    }
     // "title|text" of every box seen, in order.
     QStringList seen() const { return m_seen; }
 
@@ -56,6 +63,7 @@ private:
 
     QTimer m_timer;
     QHash<QString, int> m_answers;
+    QHash<QString, std::function<void()>> m_before;
     QStringList m_seen;
 };
 

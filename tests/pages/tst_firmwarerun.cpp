@@ -40,6 +40,7 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void espOnlyRun();
+    void espPortOpenedWhenItComesBack();
     void probeRepeatedUntilFound();
     void closeDuringRepeatedProbe();
     void failureEndsInClosableDialog_data();
@@ -210,6 +211,37 @@ void tst_FirmwareRun::espOnlyRun()
     QCOMPARE(runs[0].args.at(5), QStringLiteral("-a0x7EF000"));
     QCOMPARE(stepsShown(), QStringList {"(Step 1 of 1)"});
     QCOMPARE(m_bridge->received().count("KELAFla"), 1);
+}
+
+void tst_FirmwareRun::espPortOpenedWhenItComesBack()
+{
+    // The bridge's port under a name of its own, which vanishes for a while
+    // as a restarting bridge's port does.
+    m_bridge = std::make_unique<FakeBridge>();
+    QVERIFY(m_bridge->start(m_work->filePath("bridge.log")));
+    const QString link = m_work->filePath("ttyBRIDGE");
+    QVERIFY(QFile::link(m_bridge->path(), link));
+    m_group = std::make_unique<MServiceGroup>();
+    m_group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {{link, "Due Programming Port"}}));
+    m_group->setTimings(testTimings());
+    m_firmware = m_work->filePath("release.wbf");
+    QVERIFY(B::writeFile(m_firmware, B::pack(B::payload("E:1;F:1;EF0:64=0x0", B::blob(64, 'e')))));
+    m_group->setFileChooser([this](QWidget *) { return m_firmware; });
+    m_group->checkComPort();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_group->isHidden(), 3000);
+    m_group->upgradeButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_group->firmwareDialog() && m_group->firmwareDialog()->isVisible(), 3000);
+
+    QVERIFY(QFile::remove(link));
+    QTest::ignoreMessage(QtDebugMsg, "Port: false");
+    m_group->firmwareDialog()->continueButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_group->firmwareDialog()->closeButton()->isVisible(), 3000);
+    QVERIFY(toolRuns().isEmpty());
+    QVERIFY(QFile::link(m_bridge->path(), link));
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes->seen().contains("Unplug VaVa-Dididi|Please unplug the VaVa-Dididi now!"),
+                             10000);
+    QCOMPARE(toolRuns().size(), 1);
+    QCOMPARE(toolRuns()[0].args.at(3), "-p" + link);
 }
 
 void tst_FirmwareRun::probeRepeatedUntilFound()

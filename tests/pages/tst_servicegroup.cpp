@@ -30,6 +30,7 @@ private slots:
     void noValidReplyGivesRecovery();
     void firstOpenablePortIsUsed();
     void noMatchingPortStaysHidden();
+    void serviceRequestWithoutAnswer_data();
     void serviceRequestWithoutAnswer();
     void serviceRequestLeadsToFileChoice();
     void recoveryGoesStraightToFileChoice();
@@ -139,8 +140,16 @@ void tst_ServiceGroup::noMatchingPortStaysHidden()
     QVERIFY(bridge.received().isEmpty());
 }
 
+void tst_ServiceGroup::serviceRequestWithoutAnswer_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("Abort") << false;
+    QTest::newRow("Retry with the bridge back") << true;
+}
+
 void tst_ServiceGroup::serviceRequestWithoutAnswer()
 {
+    QFETCH(bool, retry);
     FakeBridge bridge;
     QVERIFY(bridge.start(nextLog(), {"--mode", "version"}));
     auto group = makeGroup({{bridge.path(), dueDescription}});
@@ -149,20 +158,30 @@ void tst_ServiceGroup::serviceRequestWithoutAnswer()
 
     // The bridge is gone when the operator asks for the upgrade.
     group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {}));
-    bool chooserAsked = false;
-    group->setFileChooser([&](QWidget *) { chooserAsked = true; return QString(); });
+    int chooserAsked = 0;
+    group->setFileChooser([&](QWidget *) { ++chooserAsked; return QString(); });
     BoxAnswerer boxes;
-    boxes.answer("Not connected", QMessageBox::Abort);
+    if (retry)
+        boxes.answer("Not connected", QMessageBox::Retry, [&] {
+            group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {{bridge.path(), dueDescription}}));
+        });
+    else
+        boxes.answer("Not connected", QMessageBox::Abort);
     group->upgradeButton()->click();
     QVERIFY(!group->upgradeButton()->isEnabled());
     QVERIFY(QApplication::overrideCursor());
     QTRY_COMPARE_WITH_TIMEOUT(boxes.seen(),
                               QStringList {"Not connected|The VaVa-Dididi is not connected. \nTry again."},
                               testTimings().serviceMs * 3);
+    if (retry) {
+        QTRY_COMPARE_WITH_TIMEOUT(chooserAsked, 1, 3000);
+        QVERIFY(!group->isHidden());
+    } else {
+        QVERIFY(group->isHidden());
+        QCOMPARE(chooserAsked, 0);
+    }
     QVERIFY(group->upgradeButton()->isEnabled());
-    QVERIFY(group->isHidden());
     QVERIFY(!QApplication::overrideCursor());
-    QVERIFY(!chooserAsked);
 }
 
 void tst_ServiceGroup::serviceRequestLeadsToFileChoice()
