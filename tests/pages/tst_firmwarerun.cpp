@@ -43,6 +43,7 @@ private slots:
     void espPortOpenedWhenItComesBack();
     void probeRepeatedUntilFound();
     void closeDuringRepeatedProbe();
+    void closeAfterAtmelFlashSaysHalfDone();
     void failureEndsInClosableDialog_data();
     void failureEndsInClosableDialog();
     void firmwareFileGone();
@@ -276,6 +277,25 @@ void tst_FirmwareRun::closeDuringRepeatedProbe()
     QCOMPARE(m_work->readFile("tools.log.probes"), probes);
     QVERIFY(!m_group->serialPort()->isOpen());
     QVERIFY2(m_boxes->seen().isEmpty(), "a box after closing before anything was flashed");
+}
+
+void tst_FirmwareRun::closeAfterAtmelFlashSaysHalfDone()
+{
+    // The bridge never hands over to its ESP chip.
+    QVERIFY(openDialog(fullHeader, fullBlobs, {"--fla-ignore", "1000"}));
+    MFirmwareDialog *dialog = m_group->firmwareDialog();
+    dialog->continueButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->closeButton()->isVisible() && toolRuns().size() == 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_bridge->received().count("KELAFla") >= 2, 3000);
+    dialog->closeButton()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(m_boxes->seen(), QStringList {"Upgrade stopped|The upgrade was stopped before it finished: the VaVa-Dididi "
+                                           "is not completely upgraded. Run the upgrade again."});
+    QVERIFY(!m_group->serialPort()->isOpen());
+    QVERIFY(m_group->upgradeButton()->isEnabled());
+    const int requests = m_bridge->received().count("KELAFla");
+    QTest::qWait(testTimings().espMs * 3);
+    QCOMPARE(m_bridge->received().count("KELAFla"), requests);
 }
 
 void tst_FirmwareRun::failureEndsInClosableDialog_data()
