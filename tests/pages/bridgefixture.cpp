@@ -72,9 +72,9 @@ TFirmwareTimings testTimings()
     timings.serviceMs = 1500;
     timings.bootTouchMs = 50;
     timings.bootSettleMs = 50;
-    timings.probeRepeatMs = 1500;
+    timings.probeRepeatMs = 2500;
     timings.espMs = 150;
-    timings.toolFinishMs = 1500;
+    timings.toolFinishMs = 3000;
     return timings;
 }
 
