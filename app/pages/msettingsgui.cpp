@@ -19,8 +19,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 MSettingsGui::MSettingsGui(QWidget *parent, CData *data)
     : QSettingsSlide(parent), m_data(data)
 {
@@ -220,12 +218,10 @@ void MSettingsGui::prepareConfig()
 
     m_dataConfig.frequencyMs = m_rateBox->value();
     m_dataConfig.MeasurementRange = m_rangeBox->rangeFor(m_dataConfig.MeasurementRange);
-    // Without a unit selected the stored divisor stays (a stored divisor that
-    // cannot divide gives the mT one).
+    // Without a unit selected the record's divisor stays; a loaded record
+    // never holds one that cannot divide.
     if (m_unitBox->currentIndex() >= 0)
         m_dataConfig.measurementUnit = m_unitBox->currentData().toDouble();
-    else if (!(std::isfinite(m_dataConfig.measurementUnit) && m_dataConfig.measurementUnit > 0))
-        m_dataConfig.measurementUnit = MDataSettingsStruct().measurementUnit;
     emit sendDataSettings(m_dataConfig);
 
     emit sendSettingsToCDATA(settingsText());

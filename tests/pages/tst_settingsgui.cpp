@@ -14,7 +14,6 @@
 #include <QtTest>
 
 using Keys = QMap<QString, QString>;
-Q_DECLARE_METATYPE(MNetworkConfigStruct)
 
 namespace {
 // The page's controls by role.
@@ -72,7 +71,6 @@ private slots:
     {
         registerPagesMetaTypes();
         registerEngineMetaTypes();
-        qRegisterMetaType<MNetworkConfigStruct>("MNetworkConfigStruct");
     }
 
     void saveSendsRecordsAndSettingsText()
@@ -108,10 +106,11 @@ private slots:
         QSignalSpy data(&p.page, &MSettingsGui::sendDataSettings);
         QSignalSpy plot(&p.page, &MSettingsGui::sendPlotSettings);
         QSignalSpy alarm(&p.page, &MSettingsGui::sendAlarmSettings);
-        QSignalSpy network(&p.page, &MSettingsGui::sendNetworkSettings);
+        int network = 0;
+        connect(&p.page, &MSettingsGui::sendNetworkSettings, this, [&network] { ++network; });
         QSignalSpy text(&p.page, &MSettingsGui::sendSettingsToCDATA);
         p.page.loadConfig(true);
-        QCOMPARE(data.count() + plot.count() + alarm.count() + network.count(), 0);
+        QCOMPARE(data.count() + plot.count() + alarm.count() + network, 0);
         QCOMPARE(text.count(), 1);
         QCOMPARE(text.at(0).at(0).toString(), QString("1 ms;0,1 T"));
     }
@@ -124,11 +123,14 @@ private slots:
         SettingsPage p(&store);
         QSignalSpy data(&p.page, &MSettingsGui::sendDataSettings);
         QSignalSpy plot(&p.page, &MSettingsGui::sendPlotSettings);
-        QSignalSpy network(&p.page, &MSettingsGui::sendNetworkSettings);
+        QList<MNetworkConfigStruct> network;
+        connect(&p.page, &MSettingsGui::sendNetworkSettings, this,
+                [&network](const MNetworkConfigStruct &n) { network << n; });
         p.page.loadConfig(true);
         QCOMPARE(data.count(), 1);
         QCOMPARE(plot.count(), 1);
-        QCOMPARE(network.count(), 1);
+        QCOMPARE(network.size(), 1);
+        QCOMPARE(network.at(0).Port, 4444);
         QCOMPARE(p.rate()->value(), 20);
         QCOMPARE(p.range()->currentText(), QString("3 T"));
         QCOMPARE(p.unit()->currentText(), QString::fromUtf8("µT"));
