@@ -5,6 +5,7 @@
 #include "cdata.h"
 #include "malarmsoundcontrols.h"
 #include "mrangecombobox.h"
+#include "mservicegroup.h"
 #include "pagetext.h"
 #include "pageslog.h"
 
@@ -35,6 +36,8 @@ void MSettingsGui::createWidgets()
     m_groups->addWidget(createPlotGroup());
     m_groups->addWidget(createAlarmGroup());
     m_groups->addWidget(createConnectionGroup());
+    m_serviceGroup = new MServiceGroup(container);
+    setServiceWidget(m_serviceGroup);
     auto *content = new QVBoxLayout;
     content->addWidget(container, 0, Qt::AlignTop);
     content->addStretch(1);
@@ -130,6 +133,17 @@ void MSettingsGui::setServiceWidget(QWidget *widget)
     m_serviceWidget = widget;
     if (widget)
         m_groups->addWidget(widget);
+}
+
+MServiceGroup *MSettingsGui::serviceGroup() const
+{
+    return m_serviceGroup;
+}
+
+void MSettingsGui::checkComPort()
+{
+    if (m_serviceGroup)
+        m_serviceGroup->checkComPort();
 }
 
 void MSettingsGui::setData(CData *dataPtr)
@@ -320,5 +334,7 @@ void MSettingsGui::updateLanguage()
     m_portLabel->setText(withColon(tr("Custom Port")));
     setHint({m_portLabel, m_portBox}, tr("Set a custom port"));
 
+    if (m_serviceGroup)
+        m_serviceGroup->updateLanguage();
     QSettingsSlide::updateLanguage();
 }

@@ -10,6 +10,7 @@
 
 class CData;
 class MAlarmSoundControls;
+class MServiceGroup;
 class MRangeComboBox;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,9 @@ public:
     // below "Connection". The page takes the widget over; a later call
     // replaces the earlier widget.
     void setServiceWidget(QWidget *widget);
+    // The WiFi bridge's "Service" group the page makes for itself; null once
+    // setServiceWidget has replaced it.
+    MServiceGroup *serviceGroup() const;
 
 signals:
     void sendStopData(bool stat);
@@ -41,6 +45,9 @@ signals:
     void sendNetworkSettings(MNetworkConfigStruct _settings);
 
 public slots:
+    // Looks for the WiFi bridge again; the main window runs it each time it
+    // shows this page.
+    void checkComPort();
     void updateLanguage() override;
     void setData(CData *dataPtr);
     void showSoundFile(bool state);
@@ -103,4 +110,5 @@ private:
     QSpinBox *m_portBox = nullptr;
 
     QPointer<QWidget> m_serviceWidget;
+    QPointer<MServiceGroup> m_serviceGroup;
 };

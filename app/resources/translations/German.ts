@@ -76,6 +76,54 @@
     </message>
 </context>
 <context>
+    <name>CFirmwareFlasher</name>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Upgrading... </source>
+        <translation>Aktualisiere... </translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="323"/>
+        <source>of</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="355"/>
+        <source>The flashing tool crashed.</source>
+        <translation>Das Flash-Werkzeug ist abgestürzt.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="357"/>
+        <source>The flashing tool ended with exit code %1.</source>
+        <translation>Das Flash-Werkzeug endete mit dem Rückgabewert %1.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="359"/>
+        <source>The flashing tool ended before the upgrade was complete.</source>
+        <translation>Das Flash-Werkzeug endete, bevor die Aktualisierung vollständig war.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="374"/>
+        <source>The flashing tool could not be started: %1</source>
+        <translation>Das Flash-Werkzeug konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="379"/>
+        <source>The flashing tool did not end after reaching 100%.</source>
+        <translation>Das Flash-Werkzeug endete nach 100% nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="399"/>
+        <source>The VaVa-Dididi is not completely upgraded: run the upgrade again.</source>
+        <translation>Das VaVa-Dididi ist nicht vollständig aktualisiert: Starten Sie die Aktualisierung erneut.</translation>
+    </message>
+</context>
+<context>
     <name>CScan</name>
     <message>
         <location filename="../../engine/cscan.cpp" line="244"/>
@@ -361,6 +409,36 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <location filename="../../pages/mdatasettingsgui.cpp" line="97"/>
         <source> ms</source>
         <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>MFirmwareDialog</name>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="46"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="48"/>
+        <source>Don&apos;t disconnect the device while upgrading.
+This process can take up to 8 minutes.</source>
+        <translation>Trennen Sie das Gerät während der Aktualisierung nicht.
+Der Vorgang kann bis zu 8 Minuten dauern.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="49"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="50"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="98"/>
+        <source>Failed.</source>
+        <translation>Fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -980,134 +1058,219 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
     </message>
 </context>
 <context>
+    <name>MServiceGroup</name>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="32"/>
+        <source>Select firmware</source>
+        <translation>Firmware auswählen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="107"/>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="108"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="118"/>
+        <source>VaVa-Dididi (v. </source>
+        <translation>VaVa-Dididi (v. </translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="255"/>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="256"/>
+        <source>The VaVa-Dididi is not connected. 
+Try again.</source>
+        <translation>Das VaVa-Dididi ist nicht verbunden. 
+Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <source>Error parsing file</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <source>The given file failed to parse.</source>
+        <translation>Die gewählte Datei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <source>Invalid</source>
+        <translation>Ungültig</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <source>Invalid file.</source>
+        <translation>Ungültige Datei.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="304"/>
+        <source>The flashing tool &quot;%1&quot; was not found: install it, or set its path as &quot;%2&quot; in the group &quot;Firmware&quot; of &quot;ConfigFile.ini&quot;.</source>
+        <translation>Das Flash-Werkzeug &quot;%1&quot; wurde nicht gefunden: Installieren Sie es oder tragen Sie seinen Pfad als &quot;%2&quot; in der Gruppe &quot;Firmware&quot; von &quot;ConfigFile.ini&quot; ein.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="319"/>
+        <source>Upgrade stopped</source>
+        <translation>Aktualisierung abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="320"/>
+        <source>The upgrade was stopped before it finished: the VaVa-Dididi is not completely upgraded. Run the upgrade again.</source>
+        <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Das VaVa-Dididi ist nicht vollständig aktualisiert. Starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="326"/>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <source>Unplug VaVa-Dididi</source>
+        <translation>VaVa-Dididi abstecken</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <source>Please unplug the VaVa-Dididi now!</source>
+        <translation>Bitte stecken Sie das VaVa-Dididi jetzt ab!</translation>
+    </message>
+</context>
+<context>
     <name>MSettingsGui</name>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="289"/>
+        <location filename="../../pages/msettingsgui.cpp" line="303"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="290"/>
+        <location filename="../../pages/msettingsgui.cpp" line="304"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="292"/>
+        <location filename="../../pages/msettingsgui.cpp" line="306"/>
         <source>Data</source>
         <translation>Daten</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="293"/>
+        <location filename="../../pages/msettingsgui.cpp" line="307"/>
         <source>Data Rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="295"/>
+        <location filename="../../pages/msettingsgui.cpp" line="309"/>
         <source>Set the rate at which the sensor collects data</source>
         <translation>Rate der Datenerfassung des Sensors festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="296"/>
+        <location filename="../../pages/msettingsgui.cpp" line="310"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="297"/>
+        <location filename="../../pages/msettingsgui.cpp" line="311"/>
         <source>Set the measurement range</source>
         <translation>Messbereich festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="298"/>
+        <location filename="../../pages/msettingsgui.cpp" line="312"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="300"/>
+        <location filename="../../pages/msettingsgui.cpp" line="314"/>
         <source>Plot</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="301"/>
+        <location filename="../../pages/msettingsgui.cpp" line="315"/>
         <source>Replot Interval</source>
         <translation>Aktualisierungsintervall</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="303"/>
+        <location filename="../../pages/msettingsgui.cpp" line="317"/>
         <source>Set the rate at which the plot updates</source>
         <translation>Rate der Diagrammaktualisierung festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="304"/>
+        <location filename="../../pages/msettingsgui.cpp" line="318"/>
         <source>x-Axis Range</source>
         <translation>Bereich der x-Achse</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="305"/>
+        <location filename="../../pages/msettingsgui.cpp" line="319"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="306"/>
+        <location filename="../../pages/msettingsgui.cpp" line="320"/>
         <source>Set the range of the x Axis</source>
         <translation>Bereich der x-Achse festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="308"/>
+        <location filename="../../pages/msettingsgui.cpp" line="322"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="310"/>
+        <location filename="../../pages/msettingsgui.cpp" line="324"/>
         <source>Use the generic system sound</source>
         <translation>Den Systemton verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="311"/>
+        <location filename="../../pages/msettingsgui.cpp" line="325"/>
         <source>Search for a custom soundfile to use as alarm</source>
         <translation>Eigene Tondatei als Alarm suchen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="312"/>
+        <location filename="../../pages/msettingsgui.cpp" line="326"/>
         <source>Path to the custom soundfile</source>
         <translation>Pfad zur eigenen Tondatei</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="313"/>
+        <location filename="../../pages/msettingsgui.cpp" line="327"/>
         <source>Set the interval</source>
         <translation>Intervall festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="315"/>
+        <location filename="../../pages/msettingsgui.cpp" line="329"/>
         <source>Connection</source>
         <translation>Verbindung</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="316"/>
+        <location filename="../../pages/msettingsgui.cpp" line="330"/>
         <source>Default WiFi settings</source>
         <translation>Standard-WLAN-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="317"/>
+        <location filename="../../pages/msettingsgui.cpp" line="331"/>
         <source>Use the standard WiFi settings</source>
         <translation>Die Standard-WLAN-Einstellungen verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="318"/>
+        <location filename="../../pages/msettingsgui.cpp" line="332"/>
         <source>Custom IP</source>
         <translation>Eigene IP</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="319"/>
+        <location filename="../../pages/msettingsgui.cpp" line="333"/>
         <source>Set a custom IP</source>
         <translation>Eigene IP festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="320"/>
+        <location filename="../../pages/msettingsgui.cpp" line="334"/>
         <source>Custom Port</source>
         <translation>Eigener Port</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="321"/>
+        <location filename="../../pages/msettingsgui.cpp" line="335"/>
         <source>Set a custom port</source>
         <translation>Eigenen Port festlegen</translation>
     </message>
