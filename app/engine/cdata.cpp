@@ -512,7 +512,7 @@ void CData::StopScan()
         reportWriteError();
     m_writer.reset();
     CConfigFile config;
-    config.setValue(QStringLiteral("LogFileCount"), saveSettings.fileCounter);
+    config.setValue(QString::fromLatin1(MSaveDataStruct::Keys::fileCounter), saveSettings.fileCounter);
     if (!config.sync())
         emit sendSaveError(tr("The file counter cannot be stored in %1.").arg(CConfigFile::fileName()));
     saving = false;
