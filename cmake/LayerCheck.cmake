@@ -10,6 +10,7 @@ endif()
 
 set(settings app/pages/settings)
 set(rules
+  "devicecodec:app,sonalib,oqtxapi"
   "sonalib:app"
   "oqtxapi:app"
   "${settings}:app/engine,app/workbook,app/shell,app/views,app/pages"

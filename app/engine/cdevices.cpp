@@ -2,7 +2,7 @@
 
 #include "cnetwork.h"
 #include "sonalib.h"
-#include "tcpdatablock.h"
+#include "datablock.h"
 #include "tdaqapi.h"
 
 #include <QDebug>
@@ -151,11 +151,11 @@ bool CDevices::getParameters()
         }
         QByteArray block;
         network->queryBytes(QStringLiteral("b"), block);
-        valueLength = quint16(TcpDataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
+        valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
         if (valueLength < 1 || valueLength > kMaxValueLength)
             return false;
         // Counts from the device are bounded before they size the intake's buffers.
-        const TcpDataBlock::Geometry g{TcpDataBlock::valuesPerSample(anzSens, chanPerTemp),
+        const DataBlock::Geometry g{DataBlock::valuesPerSample(anzSens, chanPerTemp),
                                        valueLength, anzMessw};
         if (!g.isUsable()) {
             qDebug() << "Data block of" << g.blockSize() << "Bytes is too large";

@@ -1,7 +1,7 @@
 #include "cnetwork.h"
 
 #include "deviceprotocol.h"
-#include "tcpdatablock.h"
+#include "datablock.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -16,7 +16,7 @@ constexpr int kReplyQuietMs = 50;
 // How long an exchange waits for a data block still in flight.
 constexpr int kPendingPollWaitMs = 1000;
 // Longest reply kept: one data block; anything beyond it is dropped.
-constexpr qint64 kMaxReplyBytes = TcpDataBlock::kMaxBlockBytes + 1;
+constexpr qint64 kMaxReplyBytes = DataBlock::kMaxBlockBytes + 1;
 } // namespace
 
 CNetwork::CNetwork(QObject *parent)
@@ -129,7 +129,7 @@ void CNetwork::getTemp(quint16 *out)
 
 void CNetwork::setBlockSize(int bytes)
 {
-    expectedBlockSize = qBound(0, bytes, int(TcpDataBlock::kMaxBlockBytes));
+    expectedBlockSize = qBound(0, bytes, int(DataBlock::kMaxBlockBytes));
 }
 
 QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)

@@ -5,7 +5,7 @@
 #include "cnetwork.h"
 #include "crossthreadcall.h"
 #include "deviceprotocol.h"
-#include "tcpdatablock.h"
+#include "datablock.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -181,7 +181,7 @@ void CScan::getData()
         sonaLib.GetAnzSens(&sens);
         sonaLib.GetChanPerTemp(&perTemp);
     }
-    const size_t capacity = std::max<size_t>({size_t(n), size_t(TcpDataBlock::valuesPerSample(sens, perTemp)), 1});
+    const size_t capacity = std::max<size_t>({size_t(n), size_t(DataBlock::valuesPerSample(sens, perTemp)), 1});
     std::vector<qint32> values(capacity, 0);
     std::vector<quint8> flags(capacity, 0);
     TADData frame{};
@@ -292,10 +292,10 @@ void CScan::getSortBuffer()
 
 void CScan::unpackBlock()
 {
-    const TcpDataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
+    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
     if (blockTimes.size() < size_t(anzMessw) || blockValues.size() < size_t(anzMessw) * valuesPerSample)
         return;
-    TcpDataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data());
+    DataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data());
 }
 
 bool CScan::takeNextSample()
@@ -303,20 +303,17 @@ bool CScan::takeNextSample()
     sample.count = valuesPerSample;
     sample.valid = 1;
     const int measurements = std::min<int>(anzMessw, int(blockTimes.size()));
-    for (int i = 0; i < measurements; ++i) {
-        const quint32 t = blockTimes[size_t(i)];
-        if (sampleTaken && t <= lastTime)
-            continue;
-        sampleTaken = true;
-        lastTime = t;
-        std::copy_n(blockValues.begin() + ptrdiff_t(i) * valuesPerSample, valuesPerSample,
-                    sampleValues.begin());
-        std::fill(sampleFlags.begin(), sampleFlags.end(), quint8(1));
-        sample.time = t;
-        processSample();
-        return true;
-    }
-    return false;
+    const int i = DataBlock::nextNewer(blockTimes.data(), measurements, lastTime, sampleTaken);
+    if (i < 0)
+        return false;
+    sampleTaken = true;
+    lastTime = blockTimes[size_t(i)];
+    std::copy_n(blockValues.begin() + ptrdiff_t(i) * valuesPerSample, valuesPerSample,
+                sampleValues.begin());
+    std::fill(sampleFlags.begin(), sampleFlags.end(), quint8(1));
+    sample.time = lastTime;
+    processSample();
+    return true;
 }
 
 void CScan::processSample()
@@ -325,7 +322,7 @@ void CScan::processSample()
     if (!entry)
         return;
     // n from the selected entry, never beyond the values the sample holds.
-    const int n = std::min(TcpDataBlock::valuesPerSample(entry->anzSens, entry->chanPerTemp),
+    const int n = std::min(DataBlock::valuesPerSample(entry->anzSens, entry->chanPerTemp),
                            int(valuesPerSample));
     if (!running)
         return;
@@ -396,9 +393,9 @@ void CScan::setupBlockGeometry(TBlockGeometry *out)
         chanPerTemp = entry->chanPerTemp;
         bytesPerValue = qint16(entry->valueLength);
     }
-    valuesPerSample = quint16(TcpDataBlock::valuesPerSample(anzSens, chanPerTemp));
-    const TcpDataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
-    if (g.blockSize() > TcpDataBlock::kMaxBlockBytes) {
+    valuesPerSample = quint16(DataBlock::valuesPerSample(anzSens, chanPerTemp));
+    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
+    if (g.blockSize() > DataBlock::kMaxBlockBytes) {
         qDebug() << "Data block of" << g.blockSize() << "Bytes is too large";
         expectedBlockSize = 0;
     } else {

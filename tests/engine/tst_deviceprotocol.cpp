@@ -1,5 +1,5 @@
 #include "deviceprotocol.h"
-#include "tcpdatablock.h"
+#include "datablock.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -133,18 +133,18 @@ private slots:
         QFETCH(int, measurements);
         QFETCH(int, perTemp);
         QFETCH(int, length);
-        QCOMPARE(TcpDataBlock::valueLength(bytes, sensors, measurements, perTemp), length);
+        QCOMPARE(DataBlock::valueLength(bytes, sensors, measurements, perTemp), length);
     }
 
     void geometryBounds()
     {
-        TcpDataBlock::Geometry g{21, 4, 4};
+        DataBlock::Geometry g{21, 4, 4};
         QCOMPARE(g.blockSize(), qint64(353));
         QVERIFY(g.isUsable());
-        TcpDataBlock::Geometry huge{65535 + 21845, 50, 65535};
+        DataBlock::Geometry huge{65535 + 21845, 50, 65535};
         QVERIFY2(!huge.isUsable(), "a block beyond the work buffer must be refused");
         QVERIFY(huge.blockSize() > 0);
-        TcpDataBlock::Geometry none{0, 4, 4};
+        DataBlock::Geometry none{0, 4, 4};
         QCOMPARE(none.blockSize(), qint64(0));
         QVERIFY(!none.isUsable());
     }
@@ -165,11 +165,11 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(int, decoded);
         // Two measurements of one value each.
-        const TcpDataBlock::Geometry g{1, width, 2};
+        const DataBlock::Geometry g{1, width, 2};
         const QByteArray block = QByteArray("B") + be32(100) + value + be32(0xFFFFFFF0) + value;
         quint32 times[2] = {};
         qint32 values[2] = {};
-        QVERIFY(TcpDataBlock::decode(block, g, times, values));
+        QVERIFY(DataBlock::decode(block, g, times, values));
         QCOMPARE(times[0], quint32(100));
         QCOMPARE(times[1], quint32(0xFFFFFFF0));
         QCOMPARE(values[0], decoded);
@@ -189,11 +189,11 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, sizeDelta);
-        const TcpDataBlock::Geometry g{2, width, 1};
+        const DataBlock::Geometry g{2, width, 1};
         const QByteArray block(int(g.blockSize()) + sizeDelta, '\x11');
         quint32 times[1] = {7};
         qint32 values[2] = {5, 5};
-        QVERIFY(!TcpDataBlock::decode(block, g, times, values));
+        QVERIFY(!DataBlock::decode(block, g, times, values));
         QCOMPARE(times[0], quint32(7));
         QCOMPARE(values[0], 5);
     }
