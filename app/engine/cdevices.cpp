@@ -1,8 +1,9 @@
 #include "cdevices.h"
 
 #include "cnetwork.h"
-#include "sonalib.h"
 #include "datablock.h"
+#include "sonalib.h"
+#include "sonalibguard.h"
 #include "tdaqapi.h"
 
 #include <QDebug>
@@ -25,6 +26,7 @@ CDevices::CDevices(const QString &entryName, int entryType)
     , type(entryType)
     , name(entryName)
 {
+    QMutexLocker lock(&registryMutex());
     deviceList.append(this);
     ++deviceCount;
 }
@@ -33,10 +35,7 @@ CDevices::~CDevices()
 {
     qDebug() << "CDevices detroyed";
     qDeleteAll(owned);
-    // Only a listed entry is counted, so an entry taken off the list earlier
-    // is never subtracted twice.
-    if (deviceList.removeAll(this) > 0)
-        --deviceCount;
+    withdraw();
     if (type == NetworkDevice && network && network->isConnected())
         network->closeConnection();
     if (type == DaqApiDevice && daqApi) {
@@ -44,8 +43,15 @@ CDevices::~CDevices()
     }
 }
 
+QMutex &CDevices::registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 CDevices *CDevices::selected()
 {
+    QMutexLocker lock(&registryMutex());
     if (deviceCount <= 0 || currentDevice < 0 || currentDevice >= deviceList.size())
         return nullptr;
     return deviceList.at(currentDevice);
@@ -53,9 +59,16 @@ CDevices *CDevices::selected()
 
 void CDevices::clearList()
 {
+    QMutexLocker lock(&registryMutex());
     deviceList.clear();
     deviceCount = 0;
     currentDevice = 0;
+}
+
+QList<CDevices *> CDevices::listed()
+{
+    QMutexLocker lock(&registryMutex());
+    return deviceList;
 }
 
 CDevices *CDevices::createEntry(const QString &entryName, int entryType)
@@ -65,8 +78,11 @@ CDevices *CDevices::createEntry(const QString &entryName, int entryType)
     return entry;
 }
 
+// Only a listed entry is counted, so an entry taken off the list earlier is
+// never subtracted twice.
 void CDevices::withdraw()
 {
+    QMutexLocker lock(&registryMutex());
     if (deviceList.removeAll(this) > 0)
         --deviceCount;
 }
@@ -74,10 +90,12 @@ void CDevices::withdraw()
 void CDevices::scanDevices()
 {
     if (sonaLib) {
-        for (int i = 0; i < sonaLib->getDevNumber(); ++i) {
-            CDevices *entry = createEntry(sonaLib->GetDevName(i), UsbDevice);
+        for (int i = 0; i < SonaLibGuard::call(sonaLib, [](SonaLib &lib) { return lib.getDevNumber(); }); ++i) {
+            CDevices *entry = createEntry(SonaLibGuard::call(sonaLib, [i](SonaLib &lib) { return lib.GetDevName(i); }),
+                                          UsbDevice);
             entry->sonaLib = sonaLib;
             entry->getParameters();
+            QMutexLocker lock(&registryMutex());
             currentDevice = 0;
         }
     }
@@ -130,9 +148,9 @@ bool CDevices::getParameters()
     case UsbDevice:
         if (!sonaLib)
             return false;
-        sonaLib->GetAnzSens(&anzSens);
-        sonaLib->GetAnzMessw(&anzMessw);
-        sonaLib->GetChanPerTemp(&chanPerTemp);
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetAnzSens(&anzSens); });
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetAnzMessw(&anzMessw); });
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetChanPerTemp(&chanPerTemp); });
         return true;
     case DaqApiDevice:
         anzSens = 1;
@@ -177,8 +195,16 @@ bool CDevices::isDeviceAvailable()
     if (!entry)
         return false;
     switch (entry->type) {
-    case UsbDevice:
-        return sonaLib && !sonaLib->GetDevName(currentDevice).isEmpty();
+    case UsbDevice: {
+        if (!sonaLib)
+            return false;
+        int index = 0;
+        {
+            QMutexLocker lock(&registryMutex());
+            index = currentDevice;
+        }
+        return !SonaLibGuard::call(sonaLib, [index](SonaLib &lib) { return lib.GetDevName(index); }).isEmpty();
+    }
     case DaqApiDevice:
         if (daqApi && daqApi->IsDeviceConnected) {
             char present = 0;
@@ -198,9 +224,13 @@ bool CDevices::isDeviceAvailable()
 
 void CDevices::setHaltDataNetwork(bool stat)
 {
-    if (deviceCount <= 0)
-        return;
-    for (CDevices *entry : qAsConst(deviceList)) {
+    {
+        QMutexLocker lock(&registryMutex());
+        if (deviceCount <= 0)
+            return;
+    }
+    const QList<CDevices *> entries = listed();
+    for (CDevices *entry : entries) {
         if (entry->type == NetworkDevice && entry->network)
             entry->network->haltData(stat);
     }

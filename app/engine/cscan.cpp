@@ -6,6 +6,7 @@
 #include "crossthreadcall.h"
 #include "deviceprotocol.h"
 #include "datablock.h"
+#include "sonalibguard.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -49,10 +50,12 @@ CScan::CScan(QObject *parent, CData *dataStore)
     // The registry's root crosses threads as a plain pointer.
     qRegisterMetaType<CDevices *>("CDevices*");
     daqApi.load(QCoreApplication::applicationDirPath());
+    SonaLibGuard::attach(&sonaLib, &deviceMutex);
 }
 
 CScan::~CScan()
 {
+    SonaLibGuard::detach(&sonaLib);
     setRunning(false);
     QMutexLocker intake(&intakeMutex);
     releaseBuffers();
@@ -76,6 +79,36 @@ bool CScan::isRunning()
 void CScan::setAverage(int val)
 {
     average = val;
+}
+
+int CScan::getDevNumber()
+{
+    QMutexLocker lock(&deviceMutex);
+    return sonaLib.getDevNumber();
+}
+
+QString CScan::GetDevName(int index)
+{
+    QMutexLocker lock(&deviceMutex);
+    return sonaLib.GetDevName(index);
+}
+
+int CScan::DriverUseDev(int index)
+{
+    QMutexLocker lock(&deviceMutex);
+    return sonaLib.DriverUseDev(index);
+}
+
+int CScan::DriverInitDev(int readParams)
+{
+    QMutexLocker lock(&deviceMutex);
+    return sonaLib.DriverInitDev(readParams);
+}
+
+int CScan::DriverUnuseDev()
+{
+    QMutexLocker lock(&deviceMutex);
+    return sonaLib.DriverUnuseDev();
 }
 
 void CScan::startProcess()
@@ -116,7 +149,8 @@ void CScan::getDevices(CDevices *de)
     devices = de;
     if (!de)
         return;
-    for (CDevices *entry : qAsConst(CDevices::deviceList)) {
+    const QList<CDevices *> entries = CDevices::listed();
+    for (CDevices *entry : entries) {
         CNetwork *client = de->network ? de->network.data() : entry->network.data();
         if (entry->type != CDevices::NetworkDevice || !client)
             continue;
@@ -124,8 +158,8 @@ void CScan::getDevices(CDevices *de)
         connect(client, &CNetwork::tcpData, this, &CScan::inputNewData, Qt::UniqueConnection);
         connect(client, &CNetwork::tcpError, this, &CScan::netError, Qt::UniqueConnection);
     }
-    qDebug().noquote() << "Devs: " << CDevices::deviceCount;
-    for (CDevices *entry : qAsConst(CDevices::deviceList))
+    qDebug().noquote() << "Devs: " << entries.size();
+    for (CDevices *entry : entries)
         qDebug().noquote() << (entry->name.isEmpty() ? QStringLiteral("-") : entry->name);
     emit sendDevices(de);
 }

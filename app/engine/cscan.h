@@ -47,6 +47,15 @@ public:
     int getMeasurementRange();
     void sendV1Commands(unsigned int v);
 
+    // The USB facade for the GUI thread: each call holds the device lock, so
+    // that it never overlaps the scan thread's. Use these, not sonaLib itself,
+    // from any thread but the scan thread.
+    int getDevNumber();
+    QString GetDevName(int index);
+    int DriverUseDev(int index);
+    int DriverInitDev(int readParams);
+    int DriverUnuseDev();
+
     int average = 0;
     SonaLib sonaLib;
     TDaqApi daqApi;
