@@ -109,6 +109,12 @@ void CData::setOffsets(const RawDllData &values)
     offsets = std::move(copy);
 }
 
+void CData::setChannelLayout(int count, int perTemperature)
+{
+    setChannelCount(count);
+    channelsPerTemperature = perTemperature;
+}
+
 void CData::setChannelCount(int count)
 {
     const int n = std::max(0, count);

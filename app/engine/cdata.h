@@ -101,6 +101,23 @@ public:
     // A copy of the offsets and their replacement, each under offsetLock.
     RawDllData getOffsets() const;
     void setOffsets(const RawDllData &values);
+    // f reads, or changes, the offsets in place under offsetLock: for the
+    // scan thread's per-sample use, where a copy would cost an allocation.
+    template <class F>
+    void readOffsets(F &&f) const
+    {
+        QMutexLocker lock(&offsetLock);
+        f(static_cast<const RawDllData &>(offsets));
+    }
+    template <class F>
+    void changeOffsets(F &&f)
+    {
+        QMutexLocker lock(&offsetLock);
+        f(offsets);
+    }
+    // The channel count and the field channels per temperature of the
+    // device taken into use (also the channel names, as setChannelCount).
+    void setChannelLayout(int count, int perTemperature);
 
     void setChannelCount(int count);
     void setSensorParameters();
