@@ -16,7 +16,6 @@ set(rules
   "${settings}:app/engine,app/workbook,app/shell,app/views,app/pages"
   "app/workbook:app/engine,app/shell,app/views,app/pages"
   "app/engine:app/shell,app/views,app/pages"
-  "app/shell:app/views,app/pages"
 )
 
 function(headers_of out folders)

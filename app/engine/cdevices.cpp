@@ -2,11 +2,10 @@
 
 #include "cnetwork.h"
 #include "datablock.h"
+#include "enginelog.h"
 #include "sonalib.h"
 #include "sonalibguard.h"
 #include "tdaqapi.h"
-
-#include <QDebug>
 
 QList<CDevices *> CDevices::deviceList;
 qint32 CDevices::deviceCount = 0;
@@ -33,7 +32,7 @@ CDevices::CDevices(const QString &entryName, int entryType)
 
 CDevices::~CDevices()
 {
-    qDebug() << "CDevices detroyed";
+    qCDebug(lcEngine) << "CDevices detroyed";
     qDeleteAll(owned);
     withdraw();
     if (type == NetworkDevice && network && network->isConnected())
@@ -103,11 +102,11 @@ void CDevices::scanDevices()
         return;
     netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
     if (network->isConnected()) {
-        qDebug() << "TCP Already Connected";
+        qCDebug(lcEngine) << "TCP Already Connected";
         probeNetworkDevice();
         return;
     }
-    qDebug() << "TCP Not connected";
+    qCDebug(lcEngine) << "TCP Not connected";
     const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
                                                     : netConfig.IP;
     const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
@@ -116,30 +115,30 @@ void CDevices::scanDevices()
     if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
         probeNetworkDevice();
     else
-        qDebug() << "TCP Can't connect";
+        qCDebug(lcEngine) << "TCP Can't connect";
 }
 
 void CDevices::probeNetworkDevice()
 {
-    qDebug() << "TCP Connected";
+    qCDebug(lcEngine) << "TCP Connected";
     if (!network->isDeviceConnected()) {
         if (network->isConnected())
             network->closeConnection();
-        qDebug() << "TCP Connected but no device found";
+        qCDebug(lcEngine) << "TCP Connected but no device found";
         return;
     }
-    qDebug() << "TCP Device found";
+    qCDebug(lcEngine) << "TCP Device found";
     CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
                                   NetworkDevice);
     entry->network = network;
     if (!entry->getParameters()) {
-        qDebug() << "-Coudn't get parameters-";
+        qCDebug(lcEngine) << "-Coudn't get parameters-";
         entry->withdraw();
         if (network->isConnected())
             network->closeConnection();
         return;
     }
-    qDebug() << "-Got parameters-";
+    qCDebug(lcEngine) << "-Got parameters-";
 }
 
 bool CDevices::getParameters()
@@ -164,7 +163,7 @@ bool CDevices::getParameters()
         network->getMessw(&anzMessw);
         network->getTemp(&chanPerTemp);
         if (anzSens == 0 || anzMessw == 0 || chanPerTemp == 0) {
-            qDebug() << "Could not get all parameters!!!";
+            qCDebug(lcEngine) << "Could not get all parameters!!!";
             return false;
         }
         QByteArray block;
@@ -176,10 +175,10 @@ bool CDevices::getParameters()
         const DataBlock::Geometry g{DataBlock::valuesPerSample(anzSens, chanPerTemp),
                                        valueLength, anzMessw};
         if (!g.isUsable()) {
-            qDebug() << "Data block of" << g.blockSize() << "Bytes is too large";
+            qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
             return false;
         }
-        qDebug() << "valueLength:" << valueLength;
+        qCDebug(lcEngine) << "valueLength:" << valueLength;
         connect(network.data(), &CNetwork::tcpError, this, &CDevices::networkError,
                 Qt::UniqueConnection);
         return true;
