@@ -9,7 +9,8 @@
 // reads from their replies (the vocabulary itself is DeviceProtocol's).
 class CDeviceCommands
 {
-    Q_DECLARE_TR_FUNCTIONS(CDeviceCommands)
+    // The texts keep the worker's translation context.
+    Q_DECLARE_TR_FUNCTIONS(CScan)
 
 public:
     explicit CDeviceCommands(CAcquisitionSource &source);

@@ -12,7 +12,8 @@ class CUsbSource;
 // accessors.
 class CModuleRomTransfer
 {
-    Q_DECLARE_TR_FUNCTIONS(CModuleRomTransfer)
+    // The texts keep the worker's translation context.
+    Q_DECLARE_TR_FUNCTIONS(CScan)
 
 public:
     CModuleRomTransfer(CUsbSource &source, CData *data);

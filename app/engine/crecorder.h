@@ -23,7 +23,9 @@ class BookModel;
 // result goes back to the caller; the data store reports them.
 class CRecorder
 {
-    Q_DECLARE_TR_FUNCTIONS(CRecorder)
+    // The texts keep the data store's translation context, where they were
+    // translated first.
+    Q_DECLARE_TR_FUNCTIONS(CData)
 
 public:
     // settings: the data store's recording settings, read at each start

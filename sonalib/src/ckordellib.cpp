@@ -57,15 +57,13 @@ int CKordelLib::GetData()
 {
     if (!allocated)
         return 0;
-    const qint64 c = channels;
-    const qint64 w = bytesPerValue;
-    const qint64 m = tableMeasurements;
-    const int n = int(std::min<qint64>(m * (c * w + 4) + 1, kReceiveBytes));
+    const DataBlock::Geometry g{channels, bytesPerValue, tableMeasurements};
+    const int n = int(std::min<qint64>(g.recordSize() * g.measurements + 1, kReceiveBytes));
     unsigned char *area = receiveArea();
     const int status = getvalues(0, area, n);
 
     // Measurements that the requested size cannot hold keep their values.
-    DataBlock::unpack(area, n, DataBlock::Geometry{int(c), int(w), int(m)}, blockTimes, blockValues);
+    DataBlock::unpack(area, n, g, blockTimes, blockValues);
     return status;
 }
 
