@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 CScan::CScan(QObject *parent, CData *dataStore)
     : QObject(parent)
