@@ -19,9 +19,9 @@ QByteArray decodeBase64(const QString &text, bool &ok)
 
 CAccessDigest CAccessDigest::create(const QByteArray &password, int iterations)
 {
-    QByteArray salt(kSaltBytes, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
-    return create(password, salt, iterations);
+    quint32 words[kSaltBytes / sizeof(quint32)];
+    QRandomGenerator::system()->fillRange(words);
+    return create(password, QByteArray(reinterpret_cast<const char *>(words), kSaltBytes), iterations);
 }
 
 CAccessDigest CAccessDigest::create(const QByteArray &password, const QByteArray &salt, int iterations)
