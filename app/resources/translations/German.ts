@@ -12,12 +12,12 @@
     <message>
         <location filename="../../engine/cdata.cpp" line="166"/>
         <source>*.csv</source>
-        <translation type="unfinished"></translation>
+        <translation>*.csv</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="167"/>
         <source>*.xls</source>
-        <translation type="unfinished"></translation>
+        <translation>*.xls</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="168"/>
@@ -37,22 +37,22 @@
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>h</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>m</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>s</source>
-        <translation type="unfinished"></translation>
+        <translation>s</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="416"/>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <location filename="../../engine/cdata.cpp" line="458"/>
@@ -130,6 +130,155 @@
     </message>
 </context>
 <context>
+    <name>MAverageSpinBox</name>
+    <message>
+        <location filename="../../shell/maveragespinbox.cpp" line="36"/>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location filename="../../shell/maveragespinbox.cpp" line="36"/>
+        <source>values</source>
+        <translation>Werte</translation>
+    </message>
+</context>
+<context>
+    <name>MChannelWidget</name>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="182"/>
+        <source>Show/Hide graph in plotter
+Right-click to assign a color</source>
+        <translation>Graph im Plotter zeigen/verbergen
+Rechtsklick, um eine Farbe zuzuweisen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="183"/>
+        <source>Offset of the channel</source>
+        <translation>Offset des Kanals</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="184"/>
+        <source>Peak to peak calculation of the channel in the current visual range</source>
+        <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="362"/>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="363"/>
+        <source>Visibility</source>
+        <translation>Sichtbarkeit</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="364"/>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="365"/>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="366"/>
+        <source>Peak-Peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <source>BTotal</source>
+        <translation>BTotal</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <source>Activate/ Deactivate every BTotal channel</source>
+        <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <source>Activate/ Deactivate every channel</source>
+        <translation>Alle Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <source> X </source>
+        <translation> X </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <source>Activate/ Deactivate every x channel</source>
+        <translation>Alle x-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <source> Y </source>
+        <translation> Y </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <source>Activate/ Deactivate every y channel</source>
+        <translation>Alle y-Kanäle ein-/ausschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <source> Z </source>
+        <translation> Z </translation>
+    </message>
+    <message>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <source>Activate/ Deactivate every z channel</source>
+        <translation>Alle z-Kanäle ein-/ausschalten</translation>
+    </message>
+</context>
+<context>
+    <name>MGraphics</name>
+    <message>
+        <location filename="../../views/mgraphics.cpp" line="158"/>
+        <source>Magnetic field orientation</source>
+        <translation>Ausrichtung des Magnetfelds</translation>
+    </message>
+</context>
+<context>
+    <name>MLanguageGui</name>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="47"/>
+        <source>Change language</source>
+        <translation>Sprache wechseln</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="48"/>
+        <source>Please choose a language</source>
+        <translation>Bitte wählen Sie eine Sprache</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="52"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="53"/>
+        <source>Apply the selected language</source>
+        <translation>Die gewählte Sprache übernehmen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="55"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/mlanguagegui.cpp" line="56"/>
+        <source>Close the dialog without changing the language</source>
+        <translation>Den Dialog schließen, ohne die Sprache zu ändern</translation>
+    </message>
+</context>
+<context>
     <name>MLanguageHandler</name>
     <message>
         <location filename="../../shell/mlanguagehandler.cpp" line="82"/>
@@ -172,6 +321,135 @@
         <location filename="../../shell/mlanguagehandler.cpp" line="157"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
+    </message>
+</context>
+<context>
+    <name>MNumericGui</name>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="620"/>
+        <location filename="../../views/mnumericgui.cpp" line="694"/>
+        <source>Channel &apos;%1&apos;</source>
+        <translation>Kanal &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="633"/>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="634"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="635"/>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="636"/>
+        <source>Average</source>
+        <translation>Mittelung</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="637"/>
+        <source>Amount</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="638"/>
+        <source>Set the amount of values that gets averaged</source>
+        <translation>Anzahl der Werte, die gemittelt werden</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="644"/>
+        <source>Show the highest value</source>
+        <translation>Den höchsten Wert anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="645"/>
+        <source>Show the lowest value</source>
+        <translation>Den niedrigsten Wert anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="646"/>
+        <source>Set the alarm active</source>
+        <translation>Den Alarm aktivieren</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="647"/>
+        <source>Set the value at which the alarm gets triggerd</source>
+        <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="655"/>
+        <source>Hold Max/Min</source>
+        <translation>Max/Min halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="656"/>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <source>Hold Max</source>
+        <translation>Max halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="658"/>
+        <source>Hold Min</source>
+        <translation>Min halten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="659"/>
+        <location filename="../../views/mnumericgui.cpp" line="671"/>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="660"/>
+        <location filename="../../views/mnumericgui.cpp" line="672"/>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <source>Alarm Max</source>
+        <translation>Alarm Max</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <source>Alarm Min</source>
+        <translation>Alarm Min</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="680"/>
+        <source>Arithmetic Mean</source>
+        <translation>Arithmetisches Mittel</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="681"/>
+        <source>Root Mean Square</source>
+        <translation>Quadratisches Mittel</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="688"/>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="696"/>
+        <source>Choose a channel</source>
+        <translation>Einen Kanal wählen</translation>
+    </message>
+</context>
+<context>
+    <name>MProgressGui</name>
+    <message>
+        <location filename="../../shell/mprogressgui.cpp" line="58"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -436,54 +714,54 @@
         <location filename="../../engine/ccsvrecordwriter.cpp" line="102"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="85"/>
         <source>SETUP</source>
-        <translation type="unfinished"></translation>
+        <translation>SETUP</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="103"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="86"/>
         <source>Data Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenrate</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="104"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="87"/>
         <source>Average type</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelungsart</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="105"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="88"/>
         <source>Measurement Sampling Rate</source>
-        <translation type="unfinished"></translation>
+        <translation>Messabtastrate</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="106"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="89"/>
         <source>Average amount</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittelungsanzahl</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="107"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="90"/>
         <source>Measurement Range</source>
-        <translation type="unfinished"></translation>
+        <translation>Messbereich</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="110"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="97"/>
         <source>OFFSET</source>
-        <translation type="unfinished"></translation>
+        <translation>OFFSET</translation>
     </message>
     <message>
         <location filename="../../engine/ccsvrecordwriter.cpp" line="126"/>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="107"/>
         <source>DATA</source>
-        <translation type="unfinished"></translation>
+        <translation>DATA</translation>
     </message>
     <message>
         <location filename="../../engine/cxlsrecordwriter.cpp" line="128"/>
         <source>the worksheet is full (%1 rows)</source>
-        <translation type="unfinished"></translation>
+        <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
 </context>
 <context>
