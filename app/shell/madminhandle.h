@@ -7,7 +7,9 @@
 // Ctrl+Alt+F10 or Ctrl+Alt+Shift+F10 (X11 keeps the first for itself). The
 // level is announced by signal and never remembered between runs. The handle
 // is an empty child of the main window: it takes no room and no clicks, but
-// stays visible so that its window shortcuts fire.
+// stays visible so that its window shortcuts fire. It creates both shortcuts
+// itself; a second shortcut on the same keys elsewhere in the window would
+// make both ambiguous, so that neither fires.
 class MAdminHandle : public QWidget
 {
     Q_OBJECT
