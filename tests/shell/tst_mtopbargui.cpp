@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -152,6 +153,8 @@ private slots:
     void startScanAndStopMeasurement();
     void recordingIndication();
     void guiElementsOnlyTouchOffset();
+    void menusPopUnderTheirButtons_data();
+    void menusPopUnderTheirButtons();
     void setGuiSize_data();
     void setGuiSize();
     void rows_data();
@@ -534,6 +537,51 @@ void TestTopBar::guiElementsOnlyTouchOffset()
     QCOMPARE(shownControls(bar), shown);
     for (const char *other : {"startButton", "stopButton", "saveButton", "initializeButton"})
         QVERIFY(child<QWidget>(bar, other)->isEnabled());
+}
+
+void TestTopBar::menusPopUnderTheirButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("offset") << "offsetButton" << QStringList{QStringLiteral("Offset"), QStringLiteral("Reset Offset")};
+    QTest::newRow("size") << "sizeButton"
+                          << QStringList{QStringLiteral("Normal"), QStringLiteral("Large"), QStringLiteral("Extra Large")};
+    QTest::newRow("save") << "saveButton"
+                          << QStringList{QStringLiteral("Save measurement"), QStringLiteral("Save plot"),
+                                         QStringLiteral("Load measurement")};
+    QTest::newRow("admin") << "adminButton" << QStringList{QStringLiteral("Sensors.."), QStringLiteral("Console..")};
+}
+
+void TestTopBar::menusPopUnderTheirButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, entries);
+    CData data;
+    QWidget window;
+    auto *bar = new MTopBarGui(&window, &data);
+    bar->toggleInitializeButton(true);
+    child<QWidget>(*bar, "adminButton")->show();
+    window.resize(1300, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *control = bar->findChild<QToolButton *>(button);
+    QVERIFY(control && control->isVisible());
+    SignalLog log(bar);
+    control->click();
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : bar->findChildren<QMenu *>()) {
+        if (candidate->isVisible())
+            menu = candidate;
+    }
+    QVERIFY2(menu, "the button opens its menu");
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << a->text();
+    QCOMPARE(texts, entries);
+    QCOMPARE(menu->pos(), control->mapToGlobal(QPoint(0, control->height())));
+    QVERIFY2(!menu->activeAction(), "no entry is preselected");
+    QVERIFY(log.lines.isEmpty());
+    menu->hide();
 }
 
 void TestTopBar::setGuiSize_data()
