@@ -29,6 +29,7 @@ private slots:
     void showMessage_data();
     void showMessage();
     void tipFilterShowsTipInLabel();
+    void hoveringShowsAndClearsTip();
     void tipFilterConsumesTipsForPlainStatusBar();
     void tipFilterIgnoresOtherEventsAndParents();
 
@@ -169,6 +170,32 @@ void TestStatusBar::tipFilterShowsTipInLabel()
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(button, &leave);
     QCOMPARE(labelText(*bar, "messageLabel"), QString());
+    delete filter;
+}
+
+void TestStatusBar::hoveringShowsAndClearsTip()
+{
+    CData data;
+    QMainWindow window;
+    auto *bar = new MStatusBar(&window, &data);
+    window.setStatusBar(bar);
+    auto *central = new QWidget(&window);
+    auto *button = new QPushButton(QStringLiteral("Start"), central);
+    button->setGeometry(10, 10, 100, 40);
+    button->setStatusTip(QStringLiteral("Begin the measurement"));
+    window.setCentralWidget(central);
+    window.resize(400, 300);
+    MStatusTipFilter *filter = new MStatusTipFilter(&window);
+    qApp->installEventFilter(filter);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseMove(central, QPoint(200, 150));
+    QTest::mouseMove(button, QPoint(50, 20));
+    QTRY_COMPARE(labelText(*bar, "messageLabel"), QStringLiteral("Begin the measurement"));
+    QTest::mouseMove(central, QPoint(300, 200));
+    QTRY_COMPARE(labelText(*bar, "messageLabel"), QString());
+    QVERIFY(bar->currentMessage().isEmpty());
     delete filter;
 }
 
