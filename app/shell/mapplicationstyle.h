@@ -35,5 +35,3 @@ private:
     // Read before any settings are, so it must start at a defined size.
     GuiSizeStates m_guiSizeState = Normal;
 };
-
-Q_DECLARE_METATYPE(MApplicationStyle::GuiSizeStates)

@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 
+#include <cstdlib>
+
 MTumbler::MTumbler(QWidget *parent)
     : QWidget(parent)
     , m_quickWidget(new QQuickWidget(this))

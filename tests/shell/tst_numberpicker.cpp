@@ -1,6 +1,7 @@
 #include "mhoverwindow.h"
 #include "mtumbler.h"
 
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QQmlComponent>
@@ -59,6 +60,7 @@ private slots:
     void hiddenDecimalsAndSignDropOut();
     void onlyUserTurnsReportChanges();
     void tumblerTalksToThePicker();
+    void spinBoxAndPickerFollowEachOther();
     void tumblerWithoutPickerIsAnEmptyWidget();
     void hoverWindowExits_data();
     void hoverWindowExits();
@@ -185,6 +187,42 @@ void TestNumberPicker::tumblerTalksToThePicker()
     QCOMPARE(tumbler.value(), 3.0);
     tumbler.fillModel(-10, 10, 1);
     QCOMPARE(tumbler.value(), -3.0);
+}
+
+void TestNumberPicker::spinBoxAndPickerFollowEachOther()
+{
+    // Wired as the main window wires a double spin box with two decimals.
+    QWidget parent;
+    MTumbler tumbler(&parent);
+    QDoubleSpinBox box;
+    box.setDecimals(2);
+    box.setRange(-100, 100);
+    box.setValue(12.5);
+    tumbler.setValue(box.value());
+    tumbler.setDecimalVisible(true);
+    connect(&box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), &tumbler,
+            QOverload<double>::of(&MTumbler::setValue));
+    connect(&tumbler, &MTumbler::valueChanged, &box, &QDoubleSpinBox::setValue);
+    QObject *root = tumbler.findChild<QQuickWidget *>()->rootObject();
+
+    turnWheel(root, "tens", 5);
+    QCOMPARE(box.value(), 52.5);
+    // A thousandth the box cannot hold is rounded away, also when the
+    // picker's value is written back on leaving it.
+    turnWheel(root, "thousandths", 4);
+    QCOMPARE(box.value(), 52.5);
+    box.setValue(tumbler.value());
+    QCOMPARE(box.value(), 52.5);
+    // Rounded to a new value, the box sets the wheels to what it holds.
+    turnWheel(root, "thousandths", 6);
+    QCOMPARE(box.value(), 52.51);
+    QTRY_COMPARE(tumbler.value(), 52.51);
+    box.setValue(tumbler.value());
+    QCOMPARE(box.value(), 52.51);
+    // A value the wheels cannot show stays in the box until a wheel is turned.
+    box.setValue(-99.99);
+    QCOMPARE(tumbler.value(), -99.99);
+    QVERIFY(!tumbler.wheelTurned());
 }
 
 void TestNumberPicker::tumblerWithoutPickerIsAnEmptyWidget()

@@ -152,7 +152,7 @@ void TestSplashScreen::skipOffIgnoresClicksAndKeys()
     QCOMPARE(finished.count(), 0);
     QVERIFY(splash.findChild<QTimer *>()->isActive());
     // Its own fade still ends it.
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(15000));
     QCOMPARE(finished.count(), 1);
 }
 

@@ -15,6 +15,8 @@ Item {
     property bool settingValue: false
     // A wheel was turned by the user since the last setValue().
     property bool turned: false
+    // True while sendValueChanged() is being handled.
+    property bool reporting: false
 
     readonly property var signs: ["+", "-"]
 
@@ -22,7 +24,9 @@ Item {
         if (settingValue)
             return
         turned = true
+        reporting = true
         sendValueChanged()
+        reporting = false
     }
 
     function digitAt(wheel) {
@@ -41,6 +45,13 @@ Item {
     }
 
     function setValue(v) {
+        // An answer to the change being reported (a field that rounds the
+        // value) comes while a wheel is still moving, which would keep its
+        // old entry; it is applied once the wheel has settled.
+        if (reporting) {
+            Qt.callLater(root.setValue, v)
+            return
+        }
         // A value a little below a thousandth (1.001 is 1000.999... thousandths)
         // still shows its last digit.
         var w = Math.floor(Math.abs(v) * 1000 + 1e-6)
