@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookencoding.h"
 #include "sheetmodel.h"
 #include "storagefile.h"
 #include "workbook.h"
@@ -70,6 +71,9 @@ public:
 
     // Why the last save or load failed, or what a load left out.
     const std::string &lastError() const { return error_; }
+    // Sets a worksheet's sheet-wide records (INDEX row range and one slot per
+    // row block, DIMENSIONS, column widths, WINDOW2) from sheet model index.
+    void setSheetRecords(int index, Worksheet &sheet) const;
 
     StorageFile file_;
     Workbook globals_;
@@ -86,7 +90,19 @@ private:
     int renameSheet(int index, const ShortXLUnicodeString &name);
     std::shared_ptr<SheetModel> buildSheetModel(int index);
     void pairSheetNames();
+    // The sheets changed shape: the next save encodes the whole book.
+    void forgetEncoding();
 
+    // The file the last save wrote, as it was then.
+    struct SavedFile
+    {
+        std::string path;
+        FileIdentity identity;
+        bool valid = false;
+    };
+
+    BookEncoding encoding_{globals_.sst_};
+    SavedFile saved_;
     std::string error_;
 };
 
