@@ -152,7 +152,8 @@ SheetModel *BookModel::addSheet(const ShortXLUnicodeString &name, int position)
     forgetEncoding();
     globals_.boundSheets_.insert(globals_.boundSheets_.begin() + long(at), Workbook::BoundSheet());
     worksheets_.insert(worksheets_.begin() + long(at), Worksheet());
-    sheetModels_.insert(sheetModels_.begin() + long(at), buildSheetModel(int(at)));
+    uint64_t cells = 1;
+    sheetModels_.insert(sheetModels_.begin() + long(at), buildSheetModel(int(at), cells));
     for (size_t i = at + 1; i < sheetModels_.size(); ++i)
         sheetModels_[i]->sheetIndex_ = int(i);
     globals_.boundSheets_[at].name_ = name;

@@ -88,7 +88,11 @@ private:
     int findSheet(const ShortXLUnicodeString &name) const;
     SheetModel *addSheet(const ShortXLUnicodeString &name, int position);
     int renameSheet(int index, const ShortXLUnicodeString &name);
-    std::shared_ptr<SheetModel> buildSheetModel(int index);
+    // A sheet model from worksheet index, taking at most allowance cells
+    // (less what it takes afterwards).
+    std::shared_ptr<SheetModel> buildSheetModel(int index, uint64_t &allowance);
+    // Adds to the error of a load what it left out of one sheet.
+    void noteLoadProblem(int index, const std::string &what);
     void pairSheetNames();
     // The sheets changed shape: the next save encodes the whole book.
     void forgetEncoding();

@@ -242,51 +242,72 @@ uint32_t BookModel::parse(const uint8_t *bytes, uint32_t length)
 
 void BookModel::buildSheetModels()
 {
+    // The cells all sheets together may claim, from the bytes of their cell
+    // records: a small file cannot make its sheets allocate gigabytes.
+    uint64_t recordBytes = 0;
+    for (Worksheet &sheet : worksheets_) {
+        for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
+            for (const std::shared_ptr<CellBlock> &cell : block.cellBlocks_)
+                recordBytes += cell->recordSize();
+        }
+    }
+    uint64_t allowance = std::max(minimumCellAllowance, cellsPerStreamByte * recordBytes);
     sheetModels_.clear();
     for (size_t i = 0; i < worksheets_.size(); ++i) {
-        sheetModels_.push_back(buildSheetModel(int(i)));
+        sheetModels_.push_back(buildSheetModel(int(i), allowance));
         sheetModels_.back()->columnWidths_.colInfos_ = worksheets_[i].colInfos_.colInfos_;
     }
 }
 
-std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
+void BookModel::noteLoadProblem(int index, const std::string &what)
+{
+    error_ += (error_.empty() ? "sheet " : "; sheet ") + std::to_string(index + 1) + ": " + what;
+}
+
+std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index, uint64_t &allowance)
 {
     auto model = std::make_shared<SheetModel>(this, index);
     Worksheet &sheet = worksheets_[size_t(index)];
     int maxRow = -1;
     int maxColumn = -1;
-    uint64_t streamBytes = 0;
+    bool pastLastColumn = false;
     for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
         for (const std::shared_ptr<CellBlock> &cell : block.cellBlocks_) {
-            streamBytes += cell->recordSize();
             const int type = cell->type();
-            if (type == CellBlock::Blank::code || type == CellBlock::MulBlank::code)
-                continue;
             int last = cell->column();
-            if (type == CellBlock::MulRK::code) {
-                const auto &entries = cell->as<CellBlock::MulRK>()->entries_;
-                last += entries.empty() ? 0 : int(entries.size()) - 1;
+            if (type == CellBlock::MulRK::code || type == CellBlock::MulBlank::code) {
+                const size_t n = type == CellBlock::MulRK::code ? cell->as<CellBlock::MulRK>()->entries_.size()
+                                                                : cell->as<CellBlock::MulBlank>()->xfIndexes_.size();
+                last += n == 0 ? 0 : int(n) - 1;
             }
-            // Columns past the sheet's 256 are left out.
-            if (last >= SheetModel::maxColumns)
+            // Columns past the sheet's 256 are left out, and said so.
+            if (last >= SheetModel::maxColumns) {
+                pastLastColumn = true;
+                if (cell->column() >= SheetModel::maxColumns || type != CellBlock::MulBlank::code)
+                    continue;
+            }
+            if (type == CellBlock::Blank::code || type == CellBlock::MulBlank::code)
                 continue;
             maxRow = std::max(maxRow, int(cell->row()));
             maxColumn = std::max(maxColumn, last);
         }
     }
+    if (pastLastColumn)
+        noteLoadProblem(index, "cells past column 256 are left out");
     int rows = maxRow + 1;
     const int columns = maxColumn + 1;
     if (rows <= 0 || columns <= 0)
         return model;
-    const uint64_t allowance = std::max(minimumCellAllowance, cellsPerStreamByte * streamBytes);
     if (uint64_t(rows) * uint64_t(columns) > allowance) {
-        rows = int(allowance / uint64_t(columns));
-        error_ = "sheet " + std::to_string(index + 1) + " claims more cells than its records hold; rows from "
-                 + std::to_string(rows + 1) + " on are left out";
+        rows = int(std::max<uint64_t>(allowance / uint64_t(columns), 1));
+        noteLoadProblem(index, "the book claims more cells than its records hold; rows from "
+                                   + std::to_string(rows + 1) + " on are left out");
     }
+    allowance -= std::min(allowance, uint64_t(rows) * uint64_t(columns));
     model->entryAt(rows - 1, columns - 1);
 
     const Workbook::SharedStringTable &sst = globals_.sst_;
+    bool missingString = false;
     for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
         for (const std::shared_ptr<CellBlock> &holder : block.cellBlocks_) {
             const int r = holder->row();
@@ -322,8 +343,10 @@ std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
             case CellBlock::LabelSST::code: {
                 const CellBlock::LabelSST &label = *holder->as<CellBlock::LabelSST>();
                 cell.xfIndex_ = label.xfIndex_;
-                if (label.sstIndex_ >= sst.strings_.size())
+                if (label.sstIndex_ >= sst.strings_.size()) {
+                    missingString = true;
                     break;
+                }
                 const XLUnicodeRichExtendedString &s = sst.strings_[label.sstIndex_];
                 if (s.isWide())
                     cell.enterWideText(s.wide_);
@@ -355,6 +378,8 @@ std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
         }
     }
 
+    if (missingString)
+        noteLoadProblem(index, "texts missing from the shared strings are left out");
     for (const Worksheet::MergedCells::MergedCell &range : sheet.mergedCells_.ranges_) {
         if (range.firstRow_ >= rows || range.firstColumn_ >= model->rows_[range.firstRow_].size())
             continue;
