@@ -16,7 +16,7 @@ using RowBlock = Worksheet::CellTable::RowBlock;
 constexpr int rowsPerBlock = RowBlockBuilder::rowsPerBlock;
 // A loaded sheet's table is never allowed more cells than this, unless the
 // stream is large enough to hold them; a tiny file cannot claim gigabytes.
-constexpr uint64_t minimumCellAllowance = uint64_t(1) << 20;
+constexpr uint64_t minimumCellAllowance = uint64_t(1) << 16;
 constexpr uint64_t cellsPerStreamByte = 16;
 
 } // namespace

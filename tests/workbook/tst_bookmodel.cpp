@@ -470,7 +470,7 @@ void TstBookModel::hostileBooksAreBounded()
     uint64_t cells = 0;
     for (int i = 0; i < book.sheetCount(); ++i)
         cells += uint64_t(book.sheetModelAt(i)->rowCount()) * uint64_t(book.sheetModelAt(i)->columnCount());
-    QVERIFY2(cells <= (uint64_t(1) << 20) + 16 * uint64_t(stream.size()),
+    QVERIFY2(cells <= (uint64_t(1) << 16) + 16 * uint64_t(stream.size()),
              qPrintable(QStringLiteral("%1 cells claimed").arg(cells)));
     QVERIFY2(QByteArray::fromStdString(book.lastError()).contains(reported), book.lastError().c_str());
 }
