@@ -257,35 +257,42 @@ private slots:
         QTest::addColumn<int>("overloadAt");
         QTest::addColumn<QList<QByteArray>>("rows");
         QTest::addColumn<QByteArray>("setupLine");
+        QTest::addColumn<int>("clockBackAt");
 
         // sample k (from 1) has time 300 (k-1) ms and values k, -k, 0
         QTest::newRow("none, root mean square gives magnitudes")
             << 0 << 3 << 0 << 0 << 2 << -1
             << QList<QByteArray>{"0;0;0;0;1,000;1,000;0,000;1,414", "0;0;0;300;2,000;2,000;0,000;2,828"}
-            << QByteArray(";Not set;-;;-;;;-;;Not set");
+            << QByteArray(";Not set;-;;-;;;-;;Not set") << 0;
         QTest::newRow("by count 4, overload in sample 6 only in row 2")
             << 1 << 0 << 4 << 0 << 12 << 6
             << QList<QByteArray>{"0;0;0;900;2,500;-2,500;0,000;3,536",
                                  "0;0;2;100;OL;-6,500;0,000;OL",
                                  "0;0;3;300;10,500;-10,500;0,000;14,849"}
-            << QByteArray(";Not set;Mean;;-;;;4;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;4;;Not set") << 0;
         QTest::newRow("by count 0: every sample")
             << 1 << 0 << 0 << 0 << 2 << -1
             << QList<QByteArray>{"0;0;0;0;1,000;-1,000;0,000;1,414", "0;0;0;300;2,000;-2,000;0,000;2,828"}
-            << QByteArray(";Not set;Mean;;-;;;-;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;-;;Not set") << 0;
         QTest::newRow("by time 1000 ms: windows end 1000, 2000, 3000")
             << 2 << 0 << 0 << 1000 << 11 << -1
             << QList<QByteArray>{"0;0;1;200;3,000;-3,000;0,000;4,243",
                                  "0;0;2;100;7,000;-7,000;0,000;9,899",
                                  "0;0;3;0;10,000;-10,000;0,000;14,142"}
-            << QByteArray(";Not set;Mean;;1s;;;-;;Not set");
+            << QByteArray(";Not set;Mean;;1s;;;-;;Not set") << 0;
+        // samples 1-4 at 60000 + 300 (k-1), then the clock goes back to 0:
+        // a new window from 0 ends at 1000 and keeps the samples before
+        QTest::newRow("by time 1000 ms: clock back at sample 5")
+            << 2 << 0 << 0 << 1000 << 9 << -1
+            << QList<QByteArray>{"0;0;1;200;5,000;-5,000;0,000;7,071"}
+            << QByteArray(";Not set;Mean;;1s;;;-;;Not set") << 5;
         QTest::newRow("by time 1 ms: no type text")
             << 2 << 0 << 0 << 1 << 2 << -1
             << QList<QByteArray>{"0;0;0;300;1,500;-1,500;0,000;2,121"}
-            << QByteArray(";Not set;-;;1ms;;;-;;Not set");
+            << QByteArray(";Not set;-;;1ms;;;-;;Not set") << 0;
         QTest::newRow("unknown method adds nothing")
             << 1 << 1 << 2 << 0 << 4 << -1 << QList<QByteArray>{}
-            << QByteArray(";Not set;Mean;;-;;;2;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;2;;Not set") << 0;
     }
 
     void averaging()
@@ -298,6 +305,7 @@ private slots:
         QFETCH(QList<QByteArray>, rows);
         QFETCH(int, samples);
         QFETCH(int, overloadAt);
+        QFETCH(int, clockBackAt);
         TestWorkDir work;
         CData data;
         setUpDevice(data, work.path(), 3, 0);
@@ -307,8 +315,12 @@ private slots:
         data.saveSettings.averageTime = quint32(windowMs);
         data.saveSettings.averageName = QStringLiteral("Mean");
         data.StartScan();
-        for (int k = 1; k <= samples; ++k)
-            data.appendData(sample(300 * (k - 1), {float(k), float(-k), 0.0f}, k == overloadAt ? 0 : -1));
+        for (int k = 1; k <= samples; ++k) {
+            int time = 300 * (k - 1);
+            if (clockBackAt > 0)
+                time = k < clockBackAt ? 60000 + time : 300 * (k - clockBackAt);
+            data.appendData(sample(time, {float(k), float(-k), 0.0f}, k == overloadAt ? 0 : -1));
+        }
         data.StopScan();
         const QByteArray file = work.readFile("0001_run.csv");
         QCOMPARE(file.split('\n').value(2), setupLine);
