@@ -135,8 +135,10 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
     QCOMPARE(xlrdCells(file).value("0:0:0"), QStringLiteral("SETUP"));
     for (int k = 0; k < 21; ++k)
         data.appendData(sampleAt(k, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     QVERIFY2(!xlrdCells(file).contains("0:8:0"), "no save before sheet row 29");
     data.appendData(sampleAt(21, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     const Cells saved = xlrdCells(file);
     QVERIFY(saved.contains("0:29:0"));
     QVERIFY(!saved.contains("0:30:0"));
@@ -145,6 +147,7 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
     QVERIFY(!other.readFromFile(file.toStdString()));
     for (int k = 22; k < 52; ++k)
         data.appendData(sampleAt(k, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     QVERIFY(xlrdCells(file).contains("0:59:0"));
     data.appendData(sampleAt(52, 4));
     data.StopScan();
@@ -170,10 +173,12 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
     for (int k = 0; k < rows - 1; ++k)
         data.appendData(sampleAt(k, 4));
+    // The failure is reported by the row after it.
+    QVERIFY(data.waitForRecordingSaves(10000));
+    data.appendData(sampleAt(rows - 1, 4));
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
     QVERIFY(QDir(work.path()).rename("away", "out"));
-    data.appendData(sampleAt(rows - 1, 4));
     QVERIFY(data.saving);
     QCOMPARE(stopped.count(), 0);
     // One row more than the sheet holds ends the recording with a notice.
