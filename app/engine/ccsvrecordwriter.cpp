@@ -110,7 +110,9 @@ void CCsvRecordWriter::appendCell(const TRecordCell &cell)
     }
     case TRecordCell::Value:
         if (m_plainNumbers && std::isfinite(cell.number) && std::fabs(cell.number) < kPlainLimit) {
-            const auto end = std::to_chars(digits, digits + sizeof digits, cell.number, std::chars_format::fixed, 3).ptr;
+            // The locale writes negative zero as "0,000" (but -0.0004 as "-0,000").
+            const double value = cell.number == 0 ? 0.0 : cell.number;
+            const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
             for (char *c = digits; c != end; ++c) {
                 if (*c == '.')
                     *c = m_decimalPoint;

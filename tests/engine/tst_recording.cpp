@@ -1,8 +1,12 @@
 #include "cconfigfile.h"
+#include "ccsvrecordwriter.h"
 #include "cdata.h"
+#include "crecordsheet.h"
 #include "recordingsetup.h"
+#include "smalldisk.h"
 #include "testworkdir.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -245,6 +249,120 @@ private slots:
         const QByteArray file = work.readFile("0001_run.csv");
         QVERIFY2(file.contains("\n;;;;0,2500;0,0000;0,0000\n"), "offsets always use a comma");
         QCOMPARE(dataRows(file), QList<QByteArray>{"0;0;0;0;2500.500;0.000;0.000;2500.500"});
+    }
+
+    // Rows are formatted without the locale wherever it writes numbers as the
+    // C formatting does; the bytes are the locale's in every case.
+    void valueTextsAreTheLocales_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("French, grouping by spaces") << QLocale(QLocale::French, QLocale::France);
+        QTest::newRow("Swedish, minus sign U+2212") << QLocale(QLocale::Swedish, QLocale::Sweden);
+        QTest::newRow("Arabic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+        QTest::newRow("C") << QLocale::c();
+    }
+    void valueTextsAreTheLocales()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const double values[] = {0.0, -0.0, -0.0004, 0.0005, 0.0015, 2.0005, -2.0005, 1234567.891,
+                                 -2147483.648, 1e14 + 0.5, 1e16, 1e-9, 65535.9999,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()};
+        TRecordRow row;
+        for (double v : values) {
+            TRecordCell cell;
+            cell.kind = TRecordCell::Value;
+            cell.number = v;
+            row.push_back(cell);
+        }
+        row.push_back(TRecordCell{TRecordCell::Integer, -12345, {}});
+        row.push_back(TRecordCell{TRecordCell::Overload, 0, {}});
+        TestWorkDir work;
+        CCsvRecordWriter writer;
+        QVERIFY(writer.create(work.filePath("values.csv")));
+        QVERIFY(writer.writeRow(row));
+        QVERIFY(writer.finish());
+        QLocale grouped;
+        grouped.setNumberOptions(QLocale::OmitGroupSeparator);
+        QCOMPARE(work.readFile("values.csv"),
+                 QTextCodec::codecForName("Windows-1252")->fromUnicode(CCsvRecordWriter::lineText(row, grouped)));
+    }
+
+    // On a full disk the file ends at its last complete row and the report
+    // names the cause.
+    void fullDiskEndsAtTheLastCompleteRow()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("disk")));
+        const QString folder = work.filePath("disk");
+        const QString copy = work.filePath("after.csv");
+        bool ended = false;
+        const QByteArray report = SmallDisk::runInChild(
+            [&] {
+                const std::string disk = SmallDisk::make(folder.toStdString(), 16 * 1024);
+                if (disk.empty())
+                    return std::string("no small disk");
+                CData data;
+                setUpDevice(data, folder, 3, 0);
+                QStringList errors;
+                QObject::connect(&data, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+                data.StartScan();
+                int rows = 0;
+                for (; rows < 5000 && errors.isEmpty(); ++rows)
+                    data.appendData(sample(rows, {float(rows) * 1.5f, -2.25f, 1000.125f}));
+                for (int more = 0; more < 10; ++more)
+                    data.appendData(sample(rows + more, {1, 2, 3}));
+                data.StopScan();
+                if (!QFile::copy(folder + "/0001_run.csv", copy))
+                    return std::string("cannot copy the file out");
+                return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+            },
+            &ended);
+        QVERIFY(ended);
+        const QList<QByteArray> lines = report.split('\n');
+        QVERIFY2(lines.size() == 3, report.constData());
+        qInfo("small disk: %s", lines[0].constData());
+        QCOMPARE(lines[1], QByteArray("1"));
+        QVERIFY2(lines[2].contains(SmallDisk::fullCause(lines[0])), lines[2].constData());
+        const QByteArray file = work.readFile("after.csv");
+        QVERIFY(file.endsWith('\n'));
+        const QList<QByteArray> rows = dataRows(file);
+        QVERIFY(rows.size() > 100);
+        for (int k = 0; k < rows.size(); ++k) {
+            const QByteArray expected = "0;0;" + QByteArray::number(k / 1000) + ";" + QByteArray::number(k % 1000) + ";"
+                                        + QLocale().toString(k * 1.5, 'f', 3).toLatin1() + ";-2,250;1000,125;";
+            QVERIFY2(rows[k].startsWith(expected), rows[k].constData());
+        }
+    }
+
+    // A folder removed while its file is recorded is reported once; the
+    // recording goes on and ends normally.
+    void removedFolderIsReportedOnce()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("out")));
+        CData data;
+        setUpDevice(data, work.filePath("out"), 3, 0);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        data.StartScan();
+        for (int k = 0; k < 10; ++k)
+            data.appendData(sample(k, {1, 2, 3}));
+        QVERIFY(QDir(work.filePath("out")).removeRecursively());
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 0; timer.elapsed() < 600; ++k) {
+            data.appendData(sample(k, {1, 2, 3}));
+            QTest::qWait(5);
+        }
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.csv")));
+        QVERIFY(data.saving);
+        data.StopScan();
+        QCOMPARE(errors.count(), 1);
     }
 
     void averaging_data()
