@@ -22,6 +22,15 @@ constexpr qint64 kPlaceCheckMs = 250;
 // and of the locale may part there).
 constexpr double kPlainLimit = 1e15;
 
+// A value exactly halfway between two of three decimals: an odd number of
+// sixteenths, the only such values a double holds. The locale rounds these
+// away from zero, to_chars to even.
+bool isTie(double value)
+{
+    const double sixteenths = value * 16;
+    return sixteenths == std::floor(sixteenths) && std::fmod(sixteenths, 2.0) != 0;
+}
+
 // The one Windows-1252 byte of a character, or 0 when it has none.
 char singleByte(QTextCodec *codec, const QString &text)
 {
@@ -109,7 +118,8 @@ void CCsvRecordWriter::appendCell(const TRecordCell &cell)
         return;
     }
     case TRecordCell::Value:
-        if (m_plainNumbers && std::isfinite(cell.number) && std::fabs(cell.number) < kPlainLimit) {
+        if (m_plainNumbers && std::isfinite(cell.number) && std::fabs(cell.number) < kPlainLimit
+            && !isTie(cell.number)) {
             // The locale writes negative zero as "0,000" (but -0.0004 as "-0,000").
             const double value = cell.number == 0 ? 0.0 : cell.number;
             const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;

@@ -252,7 +252,8 @@ private slots:
     }
 
     // Rows are formatted without the locale wherever it writes numbers as the
-    // C formatting does; the bytes are the locale's in every case.
+    // C formatting does; the bytes are the locale's in every case, ties
+    // halfway between two texts (odd sixteenths) included.
     void valueTextsAreTheLocales_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -269,6 +270,7 @@ private slots:
         QLocale::setDefault(locale);
         const double values[] = {0.0, -0.0, -0.0004, 0.0005, 0.0015, 2.0005, -2.0005, 1234567.891,
                                  -2147483.648, 1e14 + 0.5, 1e16, 1e-9, 65535.9999,
+                                 0.0625, -0.0625, 2.1875, 8241.8125, 0.125,
                                  std::numeric_limits<double>::quiet_NaN(),
                                  std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity()};

@@ -68,6 +68,27 @@ Cells csvCells(const QByteArray &file)
     return cells;
 }
 
+Cells rowsBefore(const Cells &cells, int rows)
+{
+    Cells kept;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.key().section(QLatin1Char(':'), 1, 1).toInt() < rows)
+            kept.insert(it.key(), it.value());
+    return kept;
+}
+
+// The cells that differ, for a failure message.
+QString difference(const Cells &xls, const Cells &csv)
+{
+    for (auto it = csv.begin(); it != csv.end(); ++it)
+        if (xls.value(it.key()) != it.value())
+            return it.key() + ": csv " + it.value() + ", xls " + xls.value(it.key());
+    for (auto it = xls.begin(); it != xls.end(); ++it)
+        if (!csv.contains(it.key()))
+            return it.key() + ": only in xls " + it.value();
+    return {};
+}
+
 } // namespace
 
 class TstXlsRecording : public QObject
@@ -79,6 +100,7 @@ private slots:
     void sameCellsAsCsv_data();
     void sameCellsAsCsv();
     void savesEveryThirtyRowsAndHoldsTheFile();
+    void everySaveHoldsTheCsvsRows();
     void fullSheetEndsTheRecording();
     void fileThatExistsIsNotReplaced();
 };
@@ -156,6 +178,59 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
     QCOMPARE(other.sheetModelAt(0)->columnWidth(0), uint16_t(5000));
 }
 
+// The same samples recorded as CSV and XLS: after every save the workbook
+// holds exactly the CSV's cells of the rows saved, also when a save failed
+// (the file is then the previous save) and after the next good one.
+void TstXlsRecording::everySaveHoldsTheCsvsRows()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("out"));
+    CData csv;
+    CData xls;
+    setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+    setUpRecorder(xls, work.filePath("out"), MSaveDataStruct::XlsFile, 4, 3);
+    QSignalSpy errors(&xls, &CData::sendSaveError);
+    csv.StartScan();
+    xls.StartScan();
+    int k = 0;
+    const auto record = [&](int samples) {
+        for (int end = k + samples; k < end; ++k) {
+            csv.appendData(sampleAt(k, 4));
+            xls.appendData(sampleAt(k, 4));
+        }
+    };
+    const auto holds = [&](const QString &file, int sheetRows) {
+        if (!xls.waitForRecordingSaves(10000))
+            return QStringLiteral("the save did not end");
+        return difference(xlrdCells(file), rowsBefore(csvCells(work.readFile("0001_run.csv")), sheetRows));
+    };
+    QString diff = holds(work.filePath("out/0001_run.xls"), 8);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    record(22);
+    diff = holds(work.filePath("out/0001_run.xls"), 30);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    record(30);
+    diff = holds(work.filePath("out/0001_run.xls"), 60);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+    QVERIFY(QDir(work.path()).rename("out", "away"));
+    record(30);
+    diff = holds(work.filePath("away/0001_run.xls"), 60);
+    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
+    QVERIFY(QDir(work.path()).rename("away", "out"));
+    record(60);
+    diff = holds(work.filePath("out/0001_run.xls"), 150);
+    QVERIFY2(diff.isEmpty(), qPrintable("at the save after the failed one " + diff));
+    QCOMPARE(errors.count(), 1);
+
+    csv.StopScan();
+    xls.StopScan();
+    diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), csvCells(work.readFile("0001_run.csv")));
+    QVERIFY2(diff.isEmpty(), qPrintable("at the end " + diff));
+    QCOMPARE(errors.count(), 1);
+}
+
 void TstXlsRecording::fullSheetEndsTheRecording()
 {
     TestWorkDir work;
@@ -168,14 +243,22 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     QSignalSpy stopped(&data, &CData::saveStoped);
     data.StartScan();
     QVERIFY(data.saving);
+    // The same rows as CSV beside it.
+    CData csv;
+    setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+    csv.StartScan();
     // The folder goes away: every save fails, fast, and the rows stay in memory.
     QVERIFY(QDir(work.path()).rename("out", "away"));
     const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
-    for (int k = 0; k < rows - 1; ++k)
+    for (int k = 0; k < rows - 1; ++k) {
         data.appendData(sampleAt(k, 4));
+        csv.appendData(sampleAt(k, 4));
+    }
     // The failure is reported by the row after it.
     QVERIFY(data.waitForRecordingSaves(10000));
     data.appendData(sampleAt(rows - 1, 4));
+    csv.appendData(sampleAt(rows - 1, 4));
+    csv.StopScan();
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
     QVERIFY(QDir(work.path()).rename("away", "out"));
@@ -192,6 +275,8 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     QVERIFY(cells.contains("0:65535:0"));
     QVERIFY(!cells.contains("0:65536:0"));
     QCOMPARE(cells.value("0:8:0"), QStringLiteral("5"));
+    const QString diff = difference(cells, csvCells(work.readFile("0001_run.csv")));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 void TstXlsRecording::fileThatExistsIsNotReplaced()
