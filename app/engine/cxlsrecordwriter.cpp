@@ -1,9 +1,13 @@
 #include "cxlsrecordwriter.h"
 
 #include "bookmodel.h"
+#include "enginelog.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -156,6 +160,11 @@ void CXlsRecordWriter::handOver(bool last)
 
 void CXlsRecordWriter::run()
 {
+    // A batch thread does not preempt the GUI thread that wakes it: the
+    // hand-over of the rows stays a few microseconds on a busy machine.
+    const sched_param batch{};
+    if (pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch) != 0)
+        qCDebug(lcEngine) << "The XLS saves run at normal priority";
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return !m_handed.empty() || m_ending; });
