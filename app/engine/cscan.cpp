@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 CScan::CScan(QObject *parent, CData *dataStore)
     : QObject(parent)
