@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <ctime>
 #include <new>
 #include <string>
@@ -33,20 +34,36 @@ namespace {
 
 std::atomic<uint64_t> allocations{0};
 std::atomic<uint64_t> allocatedBytes{0};
+// Heap held through new, and its highest value since the last reset.
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> peakBytes{0};
+
+void release(void *p)
+{
+    if (p)
+        liveBytes.fetch_sub(int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 
 } // namespace
 
 void *operator new(size_t size)
 {
+    void *p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
     allocations.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    const int64_t live = liveBytes.fetch_add(int64_t(malloc_usable_size(p)), std::memory_order_relaxed)
+                         + int64_t(malloc_usable_size(p));
+    int64_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+    return p;
 }
 
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept { release(p); }
+void operator delete(void *p, size_t) noexcept { release(p); }
 
 namespace {
 
@@ -220,10 +237,13 @@ int main(int argc, char **argv)
     }
     std::vector<double> cycles, floors;
     uint64_t cycleAllocations = 0, cycleBytes = 0;
+    int64_t cycleHeapGrowth = 0;
     for (int i = 0; i < measured; ++i) {
         for (int k = 0; k < saveEvery; ++k)
             dataRow(book, row++);
         const uint64_t a0 = allocations.load(), b0 = allocatedBytes.load();
+        const int64_t live0 = liveBytes.load();
+        peakBytes.store(live0);
         const Clock::time_point t = Clock::now();
         if (!saveCycle(book, path)) {
             std::fprintf(stderr, "save failed: %s\n", book.lastError().c_str());
@@ -232,6 +252,7 @@ int main(int argc, char **argv)
         cycles.push_back(msSince(t));
         cycleAllocations = allocations.load() - a0;
         cycleBytes = allocatedBytes.load() - b0;
+        cycleHeapGrowth = peakBytes.load() - live0;
         floors.push_back(floorMs(readFile(path), path));
     }
     book.releaseFile();
@@ -245,8 +266,10 @@ int main(int argc, char **argv)
                 cycle / floor, verdict(cycle <= 3.0 * floor));
     std::printf("  python3-xlwt writing the same cells      %8.1f ms   ratio %.1fx faster, goal >= 25x: %s\n", xlwt,
                 xlwt / cycle, verdict(xlwt >= 25.0 * cycle));
-    std::printf("  allocations of the last save cycle       %8llu      (%llu bytes)\n",
-                static_cast<unsigned long long>(cycleAllocations), static_cast<unsigned long long>(cycleBytes));
+    std::printf("  allocations of the last save cycle       %8llu      (%llu bytes; heap peak %.2f MB above the book's"
+                " %.1f MB)\n",
+                static_cast<unsigned long long>(cycleAllocations), static_cast<unsigned long long>(cycleBytes),
+                double(cycleHeapGrowth) / 1e6, double(liveBytes.load()) / 1e6);
 
     if (full) {
         BiffXl::BookModel recording;

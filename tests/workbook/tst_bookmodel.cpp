@@ -430,6 +430,22 @@ void TstBookModel::parseSubstreams()
     QCOMPARE(load(none, QByteArray("garbage")), 0u);
     QCOMPARE(none.worksheets_.size(), size_t(0));
 
+    // A second BOF of another kind inside a substream does not change the
+    // substream's kind: written again, the book reads back the same.
+    for (const QByteArray &odd : {bof(0x0005) + bof(0x0010) + eof() + sheet,
+                                  globals + bof(0x0010) + bof(0x0005) + rowRecord(0) + rkRecord(0, 2, 5) + dbCell()
+                                      + eof()}) {
+        BookModel first;
+        first.loadStream(reinterpret_cast<const uint8_t *>(odd.constData()), uint32_t(odd.size()));
+        std::vector<uint8_t> written;
+        QVERIFY(first.buildStream(written));
+        QCOMPARE(getU16(written.data() + 6), uint16_t(0x0005));
+        BookModel again;
+        again.loadStream(written.data(), uint32_t(written.size()));
+        QCOMPARE(again.sheetCount(), first.sheetCount());
+        QCOMPARE(again.sheetModelAt(0)->cellAt(0, 2)->intValue(), 5);
+    }
+
     // A cell at the far corner cannot make a tiny stream allocate the whole sheet.
     BookModel corner;
     QByteArray far = globals + bof(0x0010) + rowRecord(65535) + rkRecord(65535, 255, 1) + dbCell() + eof();
