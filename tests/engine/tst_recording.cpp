@@ -9,9 +9,12 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -62,6 +65,17 @@ private:
     void (*m_handler)(int) = nullptr;
     bool m_set = false;
 };
+
+// Makes folder read-only for this (child) process from now on, through a
+// read-only bind mount of it in a mount namespace of its own; files opened
+// before stay writable, as when a folder's rights are taken away.
+bool makeReadOnly(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+           && ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
 
 QList<QByteArray> dataRows(const QByteArray &file)
 {
@@ -365,6 +379,46 @@ private slots:
         QVERIFY(data.saving);
         data.StopScan();
         QCOMPARE(errors.count(), 1);
+    }
+
+    // A folder that can no longer be written is reported once; the file
+    // ends at its last complete row.
+    void unwritableFolderIsReportedOnce()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("out")));
+        const QString folder = work.filePath("out");
+        bool ended = false;
+        const QByteArray report = SmallDisk::runInChild(
+            [&] {
+                CData data;
+                setUpDevice(data, folder, 3, 0);
+                QStringList errors;
+                QObject::connect(&data, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+                data.StartScan();
+                for (int k = 0; k < 10; ++k)
+                    data.appendData(sample(k, {1, 2, 3}));
+                if (!makeReadOnly(folder))
+                    return std::string("no read-only mount");
+                QElapsedTimer timer;
+                timer.start();
+                for (int k = 10; timer.elapsed() < 600; ++k) {
+                    data.appendData(sample(k, {1, 2, 3}));
+                    QThread::msleep(5);
+                }
+                data.StopScan();
+                return std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+            },
+            &ended);
+        QVERIFY(ended);
+        if (report == "no read-only mount")
+            QSKIP("no mount namespace for a read-only folder here");
+        const QList<QByteArray> lines = report.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("1"));
+        QVERIFY2(lines.value(1).contains(std::strerror(EROFS)), report.constData());
+        const QByteArray file = work.readFile("out/0001_run.csv");
+        QVERIFY(file.endsWith('\n'));
+        QVERIFY(dataRows(file).size() >= 10);
     }
 
     void averaging_data()
