@@ -2,6 +2,7 @@
 #include "cdata.h"
 #include "cxlsrecordwriter.h"
 #include "recordingsetup.h"
+#include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using XlsCheck::Cells;
 
@@ -101,6 +105,8 @@ private slots:
     void sameCellsAsCsv();
     void savesEveryThirtyRowsAndHoldsTheFile();
     void everySaveHoldsTheCsvsRows();
+    void fullDiskKeepsTheLastSave();
+    void endOfTheProgramWaitsForTheLastSave();
     void fullSheetEndsTheRecording();
     void fileThatExistsIsNotReplaced();
 };
@@ -229,6 +235,81 @@ void TstXlsRecording::everySaveHoldsTheCsvsRows()
     diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), csvCells(work.readFile("0001_run.csv")));
     QVERIFY2(diff.isEmpty(), qPrintable("at the end " + diff));
     QCOMPARE(errors.count(), 1);
+}
+
+// Recorded into a small full disk, the file stays the last save that fitted:
+// the CSV's cells of a whole number of saves, readable by xlrd.
+void TstXlsRecording::fullDiskKeepsTheLastSave()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("disk"));
+    const QString folder = work.filePath("disk");
+    const QString copy = work.filePath("after.xls");
+    bool ended = false;
+    const QByteArray report = SmallDisk::runInChild(
+        [&] {
+            const std::string disk = SmallDisk::make(folder.toStdString(), 96 * 1024);
+            if (disk != "tmpfs")
+                return std::string("no small disk");
+            CData csv;
+            CData xls;
+            setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+            setUpRecorder(xls, folder, MSaveDataStruct::XlsFile, 4, 3);
+            QStringList errors;
+            QObject::connect(&xls, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+            csv.StartScan();
+            xls.StartScan();
+            int k = 0;
+            for (; k < 20000 && errors.isEmpty(); ++k) {
+                csv.appendData(sampleAt(k, 4));
+                xls.appendData(sampleAt(k, 4));
+                if ((k + 9) % 30 == 0)
+                    xls.waitForRecordingSaves(10000);
+            }
+            for (int more = 0; more < 100; ++more, ++k) {
+                csv.appendData(sampleAt(k, 4));
+                xls.appendData(sampleAt(k, 4));
+            }
+            csv.StopScan();
+            xls.StopScan();
+            if (!QFile::copy(folder + "/0001_run.xls", copy))
+                return std::string("cannot copy the file out");
+            return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+        },
+        &ended);
+    QVERIFY(ended);
+    if (report == "no small disk")
+        QSKIP("no tmpfs of a mount namespace here");
+    const QList<QByteArray> lines = report.split('\n');
+    QVERIFY2(lines.size() == 3, report.constData());
+    QCOMPARE(lines[1], QByteArray("1"));
+    QVERIFY2(lines[2].contains(std::strerror(ENOSPC)), lines[2].constData());
+    const Cells xlsCells = xlrdCells(copy);
+    int rows = 0;
+    for (auto it = xlsCells.begin(); it != xlsCells.end(); ++it)
+        rows = std::max(rows, it.key().section(QLatin1Char(':'), 1, 1).toInt() + 1);
+    QVERIFY2(rows > 100 && rows % CXlsRecordWriter::kSaveEvery == 0, qPrintable(QString::number(rows)));
+    const QString diff = difference(xlsCells, rowsBefore(csvCells(work.readFile("0001_run.csv")), rows));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A data store destroyed while it records (the program ends) writes the
+// last rows before it goes.
+void TstXlsRecording::endOfTheProgramWaitsForTheLastSave()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    {
+        CData data;
+        setUpRecorder(data, work.path(), MSaveDataStruct::XlsFile, 4, 3);
+        data.StartScan();
+        for (int k = 0; k < 1000; ++k)
+            data.appendData(sampleAt(k, 4));
+    }
+    const Cells cells = xlrdCells(work.filePath("0001_run.xls"));
+    QVERIFY(cells.contains("0:1007:0"));
+    QVERIFY(!cells.contains("0:1008:0"));
 }
 
 void TstXlsRecording::fullSheetEndsTheRecording()
