@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 CScan::CScan(QObject *parent, CData *dataStore)
@@ -378,6 +379,10 @@ int CScan::getMeasurementRange()
 
 void CScan::setDataConfig(MDataSettingsStruct cfg)
 {
+    // A divisor that is not a positive number would turn every value into
+    // inf or NaN, and they would be recorded so.
+    if (!std::isfinite(cfg.measurementUnit) || cfg.measurementUnit <= 0)
+        cfg.measurementUnit = kDefaultDivisor;
     dataConfig = cfg;
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);

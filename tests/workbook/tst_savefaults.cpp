@@ -1,19 +1,15 @@
 #include "bookmodel.h"
 #include "compoundfilewriter.h"
+#include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace BiffXl;
@@ -24,27 +20,9 @@ namespace {
 constexpr int rowsPerSave = 30;
 constexpr int firstDataRow = 8;
 
-bool writeText(const std::string &path, const std::string &text)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    return ::close(fd) == 0 && ok;
-}
-
 bool copyFile(const std::string &from, const std::string &to)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    std::string bytes;
-    char buffer[1 << 14];
-    ssize_t n;
-    while ((n = ::read(in, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, size_t(n));
-    ::close(in);
-    return n == 0 && writeText(to, bytes);
+    return QFile::copy(QString::fromStdString(from), QString::fromStdString(to));
 }
 
 int temporariesIn(const std::string &folder)
@@ -58,34 +36,12 @@ int temporariesIn(const std::string &folder)
     return count;
 }
 
-// Gives this (child) process a small full filesystem at folder: a tmpfs of
-// its own mount namespace where the system allows one, else a limit on the
-// size of every file it writes. Returns the kind made.
-std::string makeSmallDisk(const std::string &folder, size_t bytes)
-{
-    const auto tmpfs = [&] {
-        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-               && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
-    };
-    if (::unshare(CLONE_NEWNS) == 0 && tmpfs())
-        return "tmpfs";
-    const uid_t uid = ::getuid();
-    const gid_t gid = ::getgid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeText("/proc/self/setgroups", "deny")
-        && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
-        && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") && tmpfs())
-        return "tmpfs";
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "file-size limit" : "";
-}
-
 // Records as the recorder does until saves keep failing on the full disk,
 // then ends the recording. The report: the disk kind, the saves that
 // succeeded, the temporaries left, the error of the last failed save.
 std::string recordIntoFullDisk(const std::string &folder, const std::string &copy)
 {
-    const std::string disk = makeSmallDisk(folder, 48 * 1024);
+    const std::string disk = SmallDisk::make(folder, 48 * 1024);
     if (disk.empty())
         return "no small disk";
     const std::string path = folder + "/rec.xls";
@@ -137,33 +93,16 @@ void TstSaveFaults::fullDiskKeepsTheSavedFile()
     const std::string folder = dir.filePath("disk").toStdString();
     const std::string copy = dir.filePath("after.xls").toStdString();
 
-    int pipeFds[2];
-    QVERIFY(::pipe(pipeFds) == 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        const std::string report = recordIntoFullDisk(folder, copy);
-        const bool sent = ::write(pipeFds[1], report.data(), report.size()) == ssize_t(report.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    QByteArray report;
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, int(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    bool ended = false;
+    const QByteArray report = SmallDisk::runInChild([&] { return recordIntoFullDisk(folder, copy); }, &ended);
+    QVERIFY(ended);
     const QList<QByteArray> lines = report.split('\n');
     QVERIFY2(lines.size() == 4, report.constData());
     qInfo("small disk: %s", lines[0].constData());
     const int good = lines[1].toInt();
     QVERIFY2(good >= 1 && good < 50, report.constData());
     QVERIFY2(lines[2] == "0", "a failed save left its temporary sibling behind");
-    const QByteArray cause = lines[0] == "tmpfs" ? QByteArray(std::strerror(ENOSPC)) : QByteArray(std::strerror(EFBIG));
+    const QByteArray cause = SmallDisk::fullCause(lines[0]);
     QVERIFY2(lines[3].contains(cause), lines[3].constData());
 
     // The file on the full disk is exactly the last good save.
