@@ -1,11 +1,49 @@
 #include "cnetwork.h"
 #include "faketcpdevice.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 using Fault = FakeTcpDevice::BlockFault;
+
+// Counts the engine's warnings while it lives.
+class WarningCounter
+{
+public:
+    WarningCounter()
+    {
+        count = 0;
+        previous = qInstallMessageHandler(&WarningCounter::handle);
+    }
+    ~WarningCounter() { qInstallMessageHandler(previous); }
+    int warnings() const { return count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "orvex.engine") == 0)
+            ++count;
+        previous(type, context, text);
+    }
+    static inline int count = 0;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+// Resident memory of this process in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
 
 struct Connected
 {
@@ -210,6 +248,82 @@ private slots:
         QCOMPARE(blocks.at(0).at(0).toByteArray().size(), 353);
         QTRY_VERIFY(blocks.count() >= 2);
         c.network.haltData(true);
+    }
+
+    // A device that never falls quiet, flooding or dripping: a text query
+    // still ends, and its reply is bounded.
+    void chattyDeviceDuringQuery_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("flood") << QByteArray(64 * 1024, 'f') << 0;
+        QTest::newRow("one byte every 30 ms") << QByteArray("d") << 30;
+    }
+    void chattyDeviceDuringQuery()
+    {
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, intervalMs);
+        Connected c;
+        QVERIFY(c.ok);
+        c.device.setChatter(chunk, intervalMs);
+        QElapsedTimer t;
+        t.start();
+        const QString reply = c.network.query("s");
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!reply.isEmpty());
+        QVERIFY(reply.size() <= 400001);
+        c.device.setChatter({}, 0);
+    }
+
+    // Data nobody asked for is dropped as it comes: a flooding device that is
+    // not polled costs no memory, and the next reply is the command's own.
+    void chattyIdleDevice()
+    {
+        Connected c;
+        QVERIFY(c.ok);
+        const qint64 before = residentKiB();
+        c.device.setChatter(QByteArray(64 * 1024, 'f'), 0);
+        QTest::qWait(2000);
+        const qint64 grown = residentKiB() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(grown)));
+        c.device.setChatter({}, 0);
+        QTest::qWait(200);
+        QCOMPARE(c.network.query("s"), QString("FW 1.0"));
+    }
+
+    // A device that stops answering "b" mid-stream: the poll is sent again
+    // after its wait, reported once, and the blocks resume when it answers.
+    void silenceMidStream()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        WarningCounter warnings;
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 2);
+        c.device->setSilent("b", 2);
+        const int before = c.device->requestCount("b");
+        QTRY_VERIFY_WITH_TIMEOUT(c.device->requestCount("b") >= before + 2, 3000);
+        const int stalled = blocks.count();
+        QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > stalled + 2, 5000);
+        QCOMPARE(warnings.warnings(), 1);
+        c.network.haltData(true);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b.at(0).toByteArray().size(), 353);
+    }
+
+    // A silent device holds the calling thread for at most about a second
+    // per query.
+    void silentQueryGivesUpWithinASecond()
+    {
+        Connected c;
+        c.device->setSilent("s");
+        QElapsedTimer t;
+        t.start();
+        QTest::ignoreMessage(QtDebugMsg, "Timed out");
+        QCOMPARE(c.network.query("s"), QString());
+        QVERIFY2(t.elapsed() < 1300, qPrintable(QString::number(t.elapsed())));
     }
 
     void closeSendsEndm()
