@@ -1,5 +1,6 @@
 #include "cnetwork.h"
 #include "faketcpdevice.h"
+#include "warningcounter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,29 +9,6 @@
 
 namespace {
 using Fault = FakeTcpDevice::BlockFault;
-
-// Counts the engine's warnings while it lives.
-class WarningCounter
-{
-public:
-    WarningCounter()
-    {
-        count = 0;
-        previous = qInstallMessageHandler(&WarningCounter::handle);
-    }
-    ~WarningCounter() { qInstallMessageHandler(previous); }
-    int warnings() const { return count; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (type == QtWarningMsg && qstrcmp(context.category, "orvex.engine") == 0)
-            ++count;
-        previous(type, context, text);
-    }
-    static inline int count = 0;
-    static inline QtMessageHandler previous = nullptr;
-};
 
 // Resident memory of this process in KiB.
 qint64 residentKiB()
