@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Pause of the loop after a call that delivered no frame, so that a device
