@@ -4,6 +4,19 @@
 
 #include <sys/resource.h>
 
+// A size line of /proc/self/status ("VmRSS", "VmSize") in KiB; 0 when unknown.
+inline qint64 procStatusKiB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
 // Caps the address space of the test process at what it uses now plus
 // headroom, so that input that makes the code allocate without bound fails
 // at once instead of taking the machine. Not under AddressSanitizer, which
@@ -15,14 +28,7 @@ inline bool limitAddressSpace(qint64 headroomBytes)
     Q_UNUSED(headroomBytes);
     return false;
 #else
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    qint64 usedKiB = 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            usedKiB = line.mid(7).trimmed().split(' ').value(0).toLongLong();
-    }
+    const qint64 usedKiB = procStatusKiB("VmSize");
     const rlim_t cap = rlim_t(usedKiB * 1024 + headroomBytes);
     rlimit limit{cap, cap};
     return usedKiB > 0 && setrlimit(RLIMIT_AS, &limit) == 0;

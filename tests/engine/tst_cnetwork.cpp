@@ -1,27 +1,14 @@
 #include "cnetwork.h"
 #include "faketcpdevice.h"
+#include "memorylimit.h"
 #include "warningcounter.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
 namespace {
 using Fault = FakeTcpDevice::BlockFault;
-
-// Resident memory of this process in KiB.
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
 
 struct Connected
 {
@@ -259,10 +246,10 @@ private slots:
     {
         Connected c;
         QVERIFY(c.ok);
-        const qint64 before = residentKiB();
+        const qint64 before = procStatusKiB("VmRSS");
         c.device.setChatter(QByteArray(64 * 1024, 'f'), 0);
         QTest::qWait(2000);
-        const qint64 grown = residentKiB() - before;
+        const qint64 grown = procStatusKiB("VmRSS") - before;
         QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(grown)));
         c.device.setChatter({}, 0);
         QTest::qWait(200);
