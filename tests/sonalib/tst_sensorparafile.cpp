@@ -58,6 +58,23 @@ bool sameRecord(const TSensorPara &a, const TSensorPara &b)
     return true;
 }
 
+// Parses the file with Qt's SAX reader (deprecated in Qt 5.15, which the
+// handler keeps serving): attached, or as the content handler alone.
+bool parseWithSax(CXmlStateHandler &handler, const QString &path, bool attached = true)
+{
+    QFile file(path);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source(&file);
+    QXmlSimpleReader reader;
+    if (attached)
+        handler.attach(reader);
+    else
+        reader.setContentHandler(&handler);
+    return reader.parse(source);
+    QT_WARNING_POP
+}
+
 } // namespace
 
 class TstSensorParaFile : public QObject
@@ -213,15 +230,7 @@ void TstSensorParaFile::saxReaderRunsTheSameMachine()
                                        + "</sensor><Sensor/></sensors></root>"));
     QList<TSensorPara *> list;
     ListReader handler(&list);
-    QFile file("s.xml");
-    // The handler keeps serving Qt's SAX reader, which Qt 5.15 deprecates.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source(&file);
-    QXmlSimpleReader reader;
-    handler.attach(reader);
-    QVERIFY2(!reader.parse(source), "the capital Sensor must stop the parse");
-    QT_WARNING_POP
+    QVERIFY2(!parseWithSax(handler, "s.xml"), "the capital Sensor must stop the parse");
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first()->sn, QStringLiteral("A B"));
     QCOMPARE(int(list.first()->dk[1]), 65535);
@@ -257,14 +266,7 @@ void TstSensorParaFile::entityDeclarationsAreRefused()
     QVERIFY(!handler.parseFile("bomb.xml"));
     QVERIFY(list.isEmpty());
 
-    QFile file("bomb.xml");
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source(&file);
-    QXmlSimpleReader reader;
-    handler.attach(reader);
-    QVERIFY(!reader.parse(source));
-    QT_WARNING_POP
+    QVERIFY(!parseWithSax(handler, "bomb.xml"));
     QVERIFY(list.isEmpty());
     QVERIFY2(handler.errorString().contains("entity"), qPrintable(handler.errorString()));
 }
@@ -277,14 +279,7 @@ void TstSensorParaFile::saxReaderWithoutAttachIsRefused()
     QVERIFY(dir.writeFile("s.xml", "<root><sensors><sensor><sn>A</sn></sensor></sensors></root>"));
     QList<TSensorPara *> list;
     ListReader handler(&list);
-    QFile file("s.xml");
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source(&file);
-    QXmlSimpleReader reader;
-    reader.setContentHandler(&handler);
-    QVERIFY(!reader.parse(source));
-    QT_WARNING_POP
+    QVERIFY(!parseWithSax(handler, "s.xml", false));
     QVERIFY(list.isEmpty());
 }
 
