@@ -13,15 +13,16 @@
 namespace {
 constexpr int kTries = 20;
 // The client runs in the GUI thread: an exchange with a silent device gives
-// up within this time, its 20 tries sharing it.
+// up within this time. Its 20 tries share it, with room for timer overshoot.
 constexpr int kExchangeBudgetMs = 1000;
-constexpr int kWaitMs = kExchangeBudgetMs / kTries;
+constexpr int kWaitMs = kExchangeBudgetMs * 9 / 10 / kTries;
 // A reply is complete when nothing more arrives for this long ...
 constexpr int kReplyQuietMs = 50;
 // ... or, from a device that never falls quiet, after this long.
 constexpr int kReplyMaxMs = 500;
-// How long an exchange waits for a data block still in flight.
-constexpr int kPendingPollWaitMs = 1000;
+// How long an exchange waits for a data block still in flight; part of its
+// budget, so that a device silent mid-stream holds a query no longer.
+constexpr int kPendingPollWaitMs = kExchangeBudgetMs / 2;
 // Longest reply kept: one data block; anything beyond it is dropped.
 constexpr qint64 kMaxReplyBytes = DataBlock::kMaxBlockBytes + 1;
 // Bytes the socket holds unread at most; a flooding device waits in the
@@ -154,6 +155,7 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
         qCDebug(lcEngine) << "Timed out";
         return {};
     }
+    QDeadlineTimer budget(kExchangeBudgetMs);
     finishPendingPoll();
     exchanging = true;
     if (socket->bytesAvailable() > 0)
@@ -161,7 +163,6 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
 
     QByteArray reply;
     bool got = false;
-    QDeadlineTimer budget(kExchangeBudgetMs);
     for (int attempt = 0; attempt < kTries && connected && !got && !budget.hasExpired(); ++attempt) {
         QDeadlineTimer tryEnd(kWaitMs);
         socket->write(text);

@@ -279,16 +279,29 @@ private slots:
     }
 
     // A silent device holds the calling thread for at most about a second
-    // per query.
+    // per query, also while a poll waits for a block that never comes.
+    void silentQueryGivesUpWithinASecond_data()
+    {
+        QTest::addColumn<bool>("polling");
+        QTest::newRow("idle") << false;
+        QTest::newRow("silent mid-stream") << true;
+    }
     void silentQueryGivesUpWithinASecond()
     {
+        QFETCH(bool, polling);
         Connected c;
         c.device->setSilent("s");
+        if (polling) {
+            c.device->setSilent("b");
+            c.network.streaming = true;
+            c.network.getNewData();
+            QVERIFY(c.device->waitForRequests("b", 1, 2000));
+        }
         QElapsedTimer t;
         t.start();
-        QTest::ignoreMessage(QtDebugMsg, "Timed out");
         QCOMPARE(c.network.query("s"), QString());
         QVERIFY2(t.elapsed() < 1300, qPrintable(QString::number(t.elapsed())));
+        c.network.haltData(true);
     }
 
     void closeSendsEndm()
