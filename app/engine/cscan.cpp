@@ -18,6 +18,12 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+// Pause of the loop after a call that delivered no frame, so that a device
+// without frames does not spin the scan thread.
+constexpr unsigned long kNoFrameWaitMs = 20;
+} // namespace
+
 CScan::CScan(QObject *parent, CData *dataStore)
     : QObject(parent)
     , data(dataStore)
@@ -206,12 +212,22 @@ void CScan::getData()
     frame.values = values.data();
     frame.flags = flags.data();
 
+    bool staleReported = false;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
             break;
         }
-        usbSource.nextSample(frame);
+        if (!usbSource.nextSample(frame)) {
+            // A device that was not opened, reports no measurements or whose
+            // clock stopped: nothing is delivered, and that is said once.
+            if (!staleReported)
+                qCWarning(lcEngine) << "USB device delivers no new measurements";
+            staleReported = true;
+            QThread::msleep(kNoFrameWaitMs);
+            continue;
+        }
+        staleReported = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
