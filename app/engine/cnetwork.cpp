@@ -14,8 +14,12 @@ namespace {
 constexpr int kTries = 20;
 // The client runs in the GUI thread: an exchange with a silent device gives
 // up within this time. Its 20 tries share it, with room for timer overshoot.
+// Only waiting for a first byte counts here: a device that answers at once,
+// but not usably, gets all its tries.
 constexpr int kExchangeBudgetMs = 1000;
 constexpr int kWaitMs = kExchangeBudgetMs * 9 / 10 / kTries;
+// Whatever a device sends, an exchange ends after this long.
+constexpr int kExchangeCapMs = 2000;
 // A reply is complete when nothing more arrives for this long ...
 constexpr int kReplyQuietMs = 50;
 // ... or, from a device that never falls quiet, after this long.
@@ -155,23 +159,32 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
         qCDebug(lcEngine) << "Timed out";
         return {};
     }
-    QDeadlineTimer budget(kExchangeBudgetMs);
+    const QDeadlineTimer cap(kExchangeCapMs);
+    QElapsedTimer silence;
+    silence.start();
     finishPendingPoll();
+    qint64 silentMs = silence.elapsed();
     exchanging = true;
     if (socket->bytesAvailable() > 0)
         socket->readAll();
 
     QByteArray reply;
     bool got = false;
-    for (int attempt = 0; attempt < kTries && connected && !got && !budget.hasExpired(); ++attempt) {
+    for (int attempt = 0; attempt < kTries && connected && !got && silentMs < kExchangeBudgetMs
+                          && !cap.hasExpired();
+         ++attempt) {
         QDeadlineTimer tryEnd(kWaitMs);
+        silence.restart();
         socket->write(text);
         socket->waitForBytesWritten(int(tryEnd.remainingTime()));
         if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(int(tryEnd.remainingTime()))) {
-            reply = readReply();
+            silentMs += silence.elapsed();
+            reply = readReply(cap);
             got = usable(reply);
-        } else if (tryEnd.remainingTime() > 0) {
-            QThread::msleep(quint64(tryEnd.remainingTime()));
+        } else {
+            if (tryEnd.remainingTime() > 0)
+                QThread::msleep(quint64(tryEnd.remainingTime()));
+            silentMs += silence.elapsed();
         }
     }
     exchanging = false;
@@ -187,10 +200,10 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
 // TCP gives no message boundaries: a reply is what arrives until the line
 // has been quiet for a moment, bounded in size and in time so that a
 // flooding or dripping peer can neither grow it nor hold the thread.
-QByteArray CNetwork::readReply()
+QByteArray CNetwork::readReply(const QDeadlineTimer &cap)
 {
     QByteArray reply = socket->read(kMaxReplyBytes);
-    QDeadlineTimer end(kReplyMaxMs);
+    const QDeadlineTimer end(qMin<qint64>(kReplyMaxMs, qMax<qint64>(0, cap.remainingTime())));
     while (!end.hasExpired()
            && socket->waitForReadyRead(int(qMin<qint64>(kReplyQuietMs, end.remainingTime())))) {
         const QByteArray more = socket->readAll();

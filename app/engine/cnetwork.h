@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QDeadlineTimer;
 class QTcpSocket;
 
 // TCP client of a networked sensor device. Requests are short ASCII texts
@@ -72,7 +73,8 @@ private:
     // Sends the request up to 20 times until a reply passes the test;
     // the data poll is suspended meanwhile.
     QByteArray exchange(const QByteArray &request, const ReplyTest &usable);
-    QByteArray readReply();
+    // Ends no later than cap.
+    QByteArray readReply(const QDeadlineTimer &cap);
     void numericQuery(const char *request, const char *label, quint16 *out);
     void finishPendingPoll();
     void takePollBytes();

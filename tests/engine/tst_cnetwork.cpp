@@ -250,7 +250,14 @@ private slots:
         c.device.setChatter(QByteArray(64 * 1024, 'f'), 0);
         QTest::qWait(2000);
         const qint64 grown = procStatusKiB("VmRSS") - before;
-        QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(grown)));
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed buffers in its quarantine (256 MB by
+        // default) before it reuses them.
+        const qint64 allowedKiB = (64 + 256) * 1024;
+#else
+        const qint64 allowedKiB = 64 * 1024;
+#endif
+        QVERIFY2(grown < allowedKiB, qPrintable(QString("grew by %1 KiB").arg(grown)));
         c.device.setChatter({}, 0);
         QTest::qWait(200);
         QCOMPARE(c.network.query("s"), QString("FW 1.0"));
