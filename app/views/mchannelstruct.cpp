@@ -1,5 +1,7 @@
 #include "mchannelstruct.h"
 
+#include "inivaluefilter.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -13,6 +15,42 @@ const QColor kBlack(0, 0, 0, 255);
 
 // A stored array larger than this is not a channel list of ours.
 constexpr int kMaxStoredEntries = 100000;
+
+// A QColor as QSettings serializes it: the variant's type, then spec,
+// alpha, red, green, blue and padding (QDataStream version 4.0, no null flag).
+constexpr int kStreamedColorSize = 4 + 1 + 5 * 2;
+
+// The stream bytes of a value that is exactly a serialized QColor with a
+// known spec; empty for anything else.
+QByteArray streamedColor(const IniValueFilter::Entry &entry)
+{
+    const QString prefix = QStringLiteral("@Variant(");
+    const QString value = entry.elements.value(0);
+    if (entry.list || !value.startsWith(prefix) || !value.endsWith(QLatin1Char(')'))
+        || value.size() != prefix.size() + kStreamedColorSize + 1)
+        return {};
+    QByteArray bytes;
+    for (const QChar c : value.midRef(prefix.size(), kStreamedColorSize)) {
+        if (c.unicode() > 0xff)
+            return {};
+        bytes += char(c.unicode());
+    }
+    const bool isColor = bytes.startsWith(QByteArray("\0\0\0", 3) + char(QMetaType::QColor));
+    const int spec = int(qint8(bytes.at(4)));
+    return isColor && spec >= QColor::Invalid && spec <= QColor::ExtendedRgb ? bytes : QByteArray();
+}
+
+// "color" keys keep only a serialized QColor, rewritten as QSettings writes
+// it; every other key only plain values.
+std::optional<QByteArray> channelsValue(const IniValueFilter::Entry &entry, const QByteArray &rawValue)
+{
+    if (entry.key.section(QLatin1Char('/'), -1) != kColor)
+        return IniValueFilter::plainValuesOnly(entry, rawValue);
+    const QByteArray streamed = streamedColor(entry);
+    if (streamed.isEmpty())
+        return std::nullopt;
+    return IniValueFilter::escapedVariant(streamed);
+}
 
 // A stored value that is not a colour gives an invalid colour.
 QColor colorOf(const QVariant &v)
@@ -46,6 +84,8 @@ MChannelStruct::MChannelStruct(int channels)
 
 bool MChannelStruct::saveToFile(const QString &fileName, QSettings::Format format) const
 {
+    if (!IniValueFilter::dropSerializedValues(fileName, channelsValue))
+        return false;
     QSettings settings(fileName, format);
     settings << *this;
     settings.sync();
@@ -61,7 +101,8 @@ bool MChannelStruct::loadFromFile(const QString &fileName, QSettings::Format for
         }
         return true;
     }
-    QSettings settings(fileName, format);
+    const IniValueFilter::ReadableCopy source(fileName, channelsValue);
+    QSettings settings(source.path(), format);
     settings.beginGroup(kGroup);
     const int stored = settings.beginReadArray(kArray);
     readEntries(settings, stored, *this);

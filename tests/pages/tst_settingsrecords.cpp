@@ -1,3 +1,4 @@
+#include "inivaluefilter.h"
 #include "malarmsettingsstruct.h"
 #include "mdatasettingsstruct.h"
 #include "memorylimit.h"
@@ -6,6 +7,8 @@
 #include "pagesmetatypes.h"
 #include "testworkdir.h"
 
+#include <QColor>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TstSettingsRecords : public QObject
@@ -155,6 +158,16 @@ private slots:
         QTest::newRow("continued line") << "[Network]\nPort=4003\nIP=1, \\\n " + bomb + "\n" << 4003 << QString();
         QTest::newRow("a rect for a number") << QByteArray("[Network]\nPort=@Rect(1 2 3 4)\n") << -1 << QString();
         QTest::newRow("a list for a number") << QByteArray("[Network]\nPort=1, 2\n") << -1 << QString();
+        // QSettings drops the character of an unknown escape, keeps the low 16
+        // bits of a numeric one however long, and lets a quote span lines.
+        QTest::newRow("unknown escape before at") << "[Network]\nPort=\\q" + bomb + "\n" << -1 << QString();
+        QTest::newRow("escaped at before at") << "[Network]\nPort=\\@" + bomb + "\n" << -1 << QString();
+        QTest::newRow("long hex at") << QByteArray("[Network]\nPort=\\x0000000040Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\n")
+                                     << -1 << QString();
+        QTest::newRow("wide octal at") << QByteArray("[Network]\nPort=\\200100Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\n")
+                                       << -1 << QString();
+        QTest::newRow("quote across lines") << "[Network]\nPort=4004\nk\"\nx=b\"=" + bomb + "\n" << 4004 << QString();
+        QTest::newRow("after a comment") << "[Network]\nPort=4005 ;x\nIP=" + bomb + ";c\n" << 4005 << QString();
         QTest::newRow("a doubled at is text") << QByteArray("[Network]\nIP=@@host\n") << -1 << QString("@host");
     }
     void serializedValuesReadAsMissing()
@@ -178,6 +191,33 @@ private slots:
         QVERIFY(back.loadFromFile("network.ini", QSettings::IniFormat));
         QCOMPARE(back.Port, n.Port);
         QVERIFY(!back.UseDefaultConfig);
+    }
+
+    // A value rewritten from its stream bytes is spelled exactly as QSettings
+    // spells it: random colours reach every byte value and every escape.
+    void escapedVariantIsQSettingsOwn()
+    {
+        TestWorkDir work;
+        QRandomGenerator random(19);
+        QList<QColor> colors{QColor(), QColor::fromRgbF(1.5, -0.25, 0.5), QColor::fromHsv(100, 20, 30)};
+        for (int i = 0; i < 400; ++i) {
+            const quint64 bits = random.generate64();
+            colors.append(QColor(QRgba64::fromRgba64(bits)));
+        }
+        {
+            QSettings settings("values.ini", QSettings::IniFormat);
+            for (int i = 0; i < colors.size(); ++i)
+                settings.setValue(QString::number(i), colors[i]);
+        }
+        const QList<QByteArray> lines = work.readFile("values.ini").split('\n');
+        for (int i = 0; i < colors.size(); ++i) {
+            QByteArray streamed;
+            QDataStream stream(&streamed, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_4_0);
+            stream << QVariant(colors[i]);
+            const QByteArray expected = QByteArray::number(i) + '=' + IniValueFilter::escapedVariant(streamed);
+            QVERIFY2(lines.contains(expected), expected.constData());
+        }
     }
 
     void unwritableFileIsReported()

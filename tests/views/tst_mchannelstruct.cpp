@@ -1,4 +1,5 @@
 #include "mchannelstruct.h"
+#include "memorylimit.h"
 #include "testworkdir.h"
 #include "viewsmetatypes.h"
 
@@ -8,6 +9,9 @@ class TstMChannelStruct : public QObject
 {
     Q_OBJECT
 private slots:
+    // A file that made the loader allocate without bound fails here at once.
+    void initTestCase() { limitAddressSpace(qint64(1) << 30); }
+
     void construction()
     {
         const MChannelStruct d;
@@ -98,6 +102,87 @@ private slots:
         QCOMPARE(streamed.colors[5], QColor(0, 0, 0, 255));
     }
 
+    // Entry 2 of three is crafted; entries 1 and 3 are colours as the program
+    // writes them and must survive. A colour key keeps only a serialized
+    // QColor; everything else serialized reads as missing (black, hidden).
+    void craftedFiles_data()
+    {
+        const QByteArray listBomb = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)";
+        const QByteArray black(QColor(0, 0, 0, 255).name(QColor::HexArgb).toLatin1());
+        QTest::addColumn<QByteArray>("entry2");
+        QTest::addColumn<QByteArray>("color2"); // as "#aarrggb", "invalid"
+        QTest::addColumn<bool>("state2");
+        QTest::newRow("2^31-entry list as colour") << "Channel\\2\\color=" + listBomb << black << false;
+        QTest::newRow("2^31-entry list as state") << "Channel\\2\\state=" + listBomb << black << false;
+        QTest::newRow("2^31-entry list, other key") << "Port=" + listBomb << black << false;
+        QTest::newRow("huge string list") << QByteArray("Channel\\2\\color=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xf0)")
+                                          << black << false;
+        QTest::newRow("colour then a list") << QByteArray("Channel\\2\\state=true\nChannel\\2\\color=@Variant(\\0\\0\\0\\x43"
+                                                          "\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)")
+                                            << black << true;
+        QTest::newRow("truncated colour") << QByteArray("Channel\\2\\color=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff)")
+                                          << black << false;
+        QTest::newRow("bad colour spec") << QByteArray("Channel\\2\\color=@Variant(\\0\\0\\0\\x43\\t\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0)")
+                                         << black << false;
+        QTest::newRow("colour as a list") << QByteArray("Channel\\2\\color=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0), x")
+                                          << black << false;
+        QTest::newRow("plain text colour") << QByteArray("Channel\\2\\state=true\nChannel\\2\\color=red") << black << true;
+        QTest::newRow("escaped at in state") << "Channel\\2\\state=\\q" + listBomb << black << false;
+        QTest::newRow("quote across lines") << "Channel\\2\\state=true\nk\"\nChannel\\2\\color=b\"=" + listBomb << black << true;
+        // Another spelling of a good colour is read as the colour.
+        QTest::newRow("octal spelling of blue") << QByteArray("Channel\\2\\state=true\nChannel\\2\\color=@Variant(\\0\\0\\0\\103"
+                                                              "\\1\\377\\377\\0\\0\\0\\0\\377\\377\\0\\0)")
+                                                << QByteArray("#ff0000ff") << true;
+        QTest::newRow("invalid colour kept") << QByteArray("Channel\\2\\color=@Variant(\\0\\0\\0\\x43\\0\\xff\\xff\\0\\0\\0\\0\\0\\0\\0\\0)")
+                                             << QByteArray("invalid") << false;
+    }
+    void craftedFiles()
+    {
+        QFETCH(QByteArray, entry2);
+        QFETCH(QByteArray, color2);
+        QFETCH(bool, state2);
+        TestWorkDir work;
+        // Red and green as QSettings writes them.
+        QVERIFY(work.writeFile("channels.ini",
+                               "[Channels]\nChannel\\1\\color=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\xff\\xff\\0\\0\\0\\0\\0\\0)\n"
+                               "Channel\\1\\state=true\n" + entry2 + "\n"
+                               "Channel\\3\\color=@Variant(\\0\\0\\0\\x43\\x1\\xff\\xff\\0\\0\\xff\\xff\\0\\0\\0\\0)\n"
+                               "Channel\\3\\state=true\nChannel\\size=3\n"));
+        MChannelStruct c(2);
+        QVERIFY(c.loadFromFile("channels.ini", QSettings::IniFormat));
+        QCOMPARE(c.colors[0], QColor(Qt::red));
+        QCOMPARE(c.colors[2], QColor(Qt::green));
+        QVERIFY(c.states[0] && c.states[2]);
+        QCOMPARE(c.colors[1].isValid() ? c.colors[1].name(QColor::HexArgb).toLatin1() : QByteArray("invalid"), color2);
+        QCOMPARE(c.states[1], state2);
+        // Saving over the file keeps the good colours and drops the rest.
+        QVERIFY(c.saveToFile("channels.ini", QSettings::IniFormat));
+        MChannelStruct back(2);
+        QVERIFY(back.loadFromFile("channels.ini", QSettings::IniFormat));
+        QCOMPARE(back.colors, c.colors);
+        QCOMPARE(back.states, c.states);
+    }
+
+    // Colours of every spec, as the program writes them, read back the same.
+    void everyColourSpecReadsBack()
+    {
+        TestWorkDir work;
+        MChannelStruct c(7);
+        c.colors = {QColor::fromRgb(0x3b, 0x2c, 0x22, 0x0a), QColor::fromHsv(100, 20, 30), QColor::fromHsl(300, 40, 50, 60),
+                    QColor::fromCmyk(1, 2, 3, 4, 5), QColor(), QColor::fromRgbF(1.5, -0.25, 0.5),
+                    QColor(QRgba64::fromRgba64(0x3b3b, 0x2c2c, 0x2222, 0x0909)), QColor(0x30, 0x31, 0x61)};
+        QVERIFY(c.colors[5].spec() == QColor::ExtendedRgb);
+        for (int i = 0; i < 8; ++i)
+            c.states[i] = true;
+        QVERIFY(c.saveToFile("channels.ini", QSettings::IniFormat));
+        MChannelStruct back(7);
+        QVERIFY(back.loadFromFile("channels.ini", QSettings::IniFormat));
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY2(back.colors[i] == c.colors[i] && back.colors[i].spec() == c.colors[i].spec(),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
     void garbageValues()
     {
         TestWorkDir work;
@@ -106,7 +191,7 @@ private slots:
                                "Channel\\2\\color=@Variant(\\0\\0\\0)\n"));
         MChannelStruct c(3);
         QVERIFY(c.loadFromFile("channels.ini", QSettings::IniFormat));
-        QVERIFY(!c.colors[0].isValid());
+        QCOMPARE(c.colors[0], QColor(0, 0, 0, 255));
         QCOMPARE(c.colors.size(), 4);
         QVERIFY(work.writeFile("channels.ini", "[Channels]\nChannel\\size=-7\n"));
         MChannelStruct d(3);

@@ -17,91 +17,183 @@ int hexValue(char c)
     return -1;
 }
 
-// One character of a value at i as QSettings unescapes it ("\x40", "\100"
-// and "\@" are '@' as well); i moves past it.
-uint decodeAt(const QByteArray &v, int &i)
+bool isLineEnd(char c)
 {
-    if (v.at(i) != '\\' || i + 1 >= v.size())
-        return uchar(v.at(i++));
-    const char c = v.at(i + 1);
-    i += 2;
-    uint u = 0;
-    if (c == 'x') {
-        // Bounded: the value only has to be compared with '@'.
-        for (int digits = 0; i < v.size() && hexValue(v.at(i)) >= 0 && digits < 8; ++digits)
-            u = u * 16 + uint(hexValue(v.at(i++)));
-        return u;
-    }
-    if (c >= '0' && c <= '7') {
-        u = uint(c - '0');
-        for (int digits = 1; i < v.size() && v.at(i) >= '0' && v.at(i) <= '7' && digits < 11; ++digits)
-            u = u * 8 + uint(v.at(i++) - '0');
-        return u;
-    }
-    return uchar(c);
+    return c == '\n' || c == '\r';
 }
 
-// Whether the value, or one element of the list it forms (elements are
-// separated by commas outside quotes), starts with '@' other than "@@".
-bool holdsSerializedValue(const QByteArray &value)
+// One logical line of the file, as QSettings splits it: a quote may span
+// line ends, a backslash continues the line, ';' outside quotes ends it.
+struct Line
 {
-    bool quoted = false;
-    bool atElementStart = true;
-    int i = 0;
-    while (i < value.size()) {
-        const char raw = value.at(i);
-        if (atElementStart && (raw == ' ' || raw == '\t')) {
-            ++i;
-            continue;
-        }
-        if (raw == '"') {
-            quoted = !quoted;
-            ++i;
-            continue;
-        }
-        if (!quoted && raw == ',') {
-            atElementStart = true;
-            ++i;
-            continue;
-        }
-        const uint c = decodeAt(value, i);
-        if (atElementStart && c == '@') {
-            if (i >= value.size())
-                return true;
-            int next = i;
-            if (decodeAt(value, next) != '@')
-                return true;
-            i = next;
-        }
-        atElementStart = false;
-    }
-    return false;
-}
-
-// The logical lines of an INI file: a backslash at the end of a line
-// continues it on the next, as QSettings reads it.
-QList<QByteArray> logicalLines(const QByteArray &content)
-{
-    QList<QByteArray> lines;
     int start = 0;
-    int i = 0;
-    while (i < content.size()) {
-        const char c = content.at(i);
-        if (c == '\\' && i + 1 < content.size()) {
-            i += (content.at(i + 1) == '\r' && i + 2 < content.size() && content.at(i + 2) == '\n') ? 3 : 2;
-            continue;
+    int end = 0;
+    int equals = -1; // first '=' outside quotes, or -1
+};
+
+bool nextLine(const QByteArray &data, int &pos, Line &line)
+{
+    const int size = data.size();
+    int start = pos;
+    while (start < size && (data.at(start) == ' ' || data.at(start) == '\t' || isLineEnd(data.at(start))))
+        ++start;
+    bool quoted = false;
+    int equals = -1;
+    int i = start;
+    while (i < size) {
+        const char c = data.at(i++);
+        if (c == '=') {
+            if (!quoted && equals < 0)
+                equals = i - 1;
+        } else if (isLineEnd(c)) {
+            if (i == start + 1) {
+                ++start;
+            } else if (!quoted) {
+                --i;
+                break;
+            }
+        } else if (c == '\\') {
+            if (i < size) {
+                const char next = data.at(i++);
+                if (i < size && isLineEnd(next) && isLineEnd(data.at(i)) && data.at(i) != next)
+                    ++i;
+            }
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ';') {
+            if (i == start + 1) {
+                // A comment: QSettings skips it and starts the line after it.
+                while (i < size && !isLineEnd(data.at(i)))
+                    ++i;
+                while (i < size && (data.at(i) == ' ' || data.at(i) == '\t' || isLineEnd(data.at(i))))
+                    ++i;
+                start = i;
+            } else if (!quoted) {
+                --i;
+                break;
+            }
         }
-        if (c == '\n' || c == '\r') {
-            lines.append(content.mid(start, i - start));
-            ++i;
-            start = i;
-            continue;
-        }
-        ++i;
     }
-    if (start < content.size())
-        lines.append(content.mid(start));
-    return lines;
+    if (start >= size)
+        return false;
+    line.start = start;
+    line.end = i;
+    line.equals = equals;
+    pos = i;
+    return true;
+}
+
+// The key of data[from, to) as QSettings unescapes it: '\' separates
+// groups, "%XX" and "%UXXXX" are characters.
+QString unescapedKey(const QByteArray &data, int from, int to)
+{
+    while (to > from && (data.at(to - 1) == ' ' || data.at(to - 1) == '\t'))
+        --to;
+    QString key;
+    int i = from;
+    while (i < to) {
+        const char c = data.at(i);
+        if (c == '\\') {
+            key += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        const int digits = (c == '%' && i + 1 < to && data.at(i + 1) == 'U') ? 4 : 2;
+        const int first = i + 1 + (digits == 4 ? 1 : 0);
+        bool ok = false;
+        const uint code = (c == '%' && first + digits <= to) ? data.mid(first, digits).toUInt(&ok, 16) : 0;
+        if (ok) {
+            key += QChar(ushort(code));
+            i = first + digits;
+        } else {
+            key += QLatin1Char(c);
+            ++i;
+        }
+    }
+    return key;
+}
+
+void chopTrailingSpaces(QString &s, int limit)
+{
+    int n = s.size();
+    while (n > limit && (s.at(n - 1) == QLatin1Char(' ') || s.at(n - 1) == QLatin1Char('\t')))
+        --n;
+    s.truncate(n);
+}
+
+char simpleEscape(char c)
+{
+    switch (c) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    case '"': case '?': case '\'': case '\\': return c;
+    default: return 0;
+    }
+}
+
+// The value of data[from, to) as QSettings unescapes it. An unknown escape
+// drops its character; a numeric one keeps the low 16 bits of any number of
+// digits. Elements are separated by commas outside quotes.
+void unescapeValue(const QByteArray &data, int from, int to, IniValueFilter::Entry &entry)
+{
+    QString current;
+    bool quoted = false;
+    bool currentQuoted = false;
+    int i = from;
+    const auto skipSpaces = [&] {
+        while (i < to && (data.at(i) == ' ' || data.at(i) == '\t'))
+            ++i;
+    };
+    skipSpaces();
+    int chopLimit = 0;
+    while (i < to) {
+        const char c = data.at(i);
+        if (c == '\\') {
+            if (++i >= to)
+                break;
+            const char e = data.at(i++);
+            if (const char mapped = simpleEscape(e)) {
+                current += QLatin1Char(mapped);
+            } else if ((e == 'x' && i < to && hexValue(data.at(i)) >= 0) || (e >= '0' && e <= '7')) {
+                const int base = e == 'x' ? 16 : 8;
+                uint code = e == 'x' ? 0 : uint(e - '0');
+                for (; i < to && hexValue(data.at(i)) >= 0 && hexValue(data.at(i)) < base; ++i)
+                    code = (code * uint(base) + uint(hexValue(data.at(i)))) & 0xffffu;
+                current += QChar(ushort(code));
+            }
+            chopLimit = current.size();
+        } else if (c == '"') {
+            ++i;
+            currentQuoted = true;
+            quoted = !quoted;
+            if (!quoted)
+                skipSpaces();
+        } else if (c == ',' && !quoted) {
+            if (!currentQuoted)
+                chopTrailingSpaces(current, chopLimit);
+            entry.list = true;
+            entry.elements.append(current);
+            current.clear();
+            currentQuoted = false;
+            ++i;
+            skipSpaces();
+            chopLimit = 0;
+        } else {
+            int j = i + 1;
+            while (j < to && data.at(j) != '\\' && data.at(j) != '"' && data.at(j) != ',')
+                ++j;
+            current += QString::fromLatin1(data.constData() + i, j - i);
+            i = j;
+        }
+    }
+    if (!currentQuoted)
+        chopTrailingSpaces(current, chopLimit);
+    entry.elements.append(current);
 }
 
 } // namespace
@@ -130,36 +222,99 @@ bool isPlain(const QVariant &value)
     }
 }
 
-QByteArray withoutSerializedValues(const QByteArray &content, int *dropped)
+bool isSerialized(const Entry &entry)
 {
-    int left = 0;
-    QByteArray out;
-    out.reserve(content.size());
-    for (const QByteArray &line : logicalLines(content)) {
-        const QByteArray trimmed = line.trimmed();
-        const int eq = line.indexOf('=');
-        const bool entry = eq > 0 && !trimmed.startsWith(';') && !trimmed.startsWith('#') && !trimmed.startsWith('[');
-        if (entry && holdsSerializedValue(line.mid(eq + 1))) {
-            ++left;
-            continue;
-        }
-        out += line;
-        out += '\n';
+    for (const QString &element : entry.elements) {
+        if (element.startsWith(QLatin1Char('@')) && !element.startsWith(QLatin1String("@@")))
+            return true;
     }
-    if (dropped)
-        *dropped = left;
-    return left == 0 ? content : out;
+    return false;
 }
 
-ReadableCopy::ReadableCopy(const QString &fileName)
+std::optional<QByteArray> plainValuesOnly(const Entry &entry, const QByteArray &rawValue)
+{
+    if (isSerialized(entry))
+        return std::nullopt;
+    return rawValue;
+}
+
+QByteArray escapedVariant(const QByteArray &streamed)
+{
+    QByteArray out("@Variant(");
+    bool quotes = false;
+    bool escapeNextIfHex = false;
+    for (const char c : streamed) {
+        const uchar u = uchar(c);
+        if (c == ';' || c == ',' || c == '=')
+            quotes = true;
+        if (escapeNextIfHex && hexValue(c) >= 0) {
+            out += "\\x" + QByteArray::number(u, 16);
+            continue;
+        }
+        escapeNextIfHex = false;
+        switch (c) {
+        case '\0': out += "\\0"; escapeNextIfHex = true; break;
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\v': out += "\\v"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (u <= 0x1f || u >= 0x7f) {
+                out += "\\x" + QByteArray::number(u, 16);
+                escapeNextIfHex = true;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += ')';
+    return quotes ? '"' + out + '"' : out;
+}
+
+QByteArray withoutSerializedValues(const QByteArray &content, int *changed, const Rule &rule)
+{
+    int count = 0;
+    QByteArray out;
+    int copied = 0;
+    int pos = 0;
+    Line line;
+    while (nextLine(content, pos, line)) {
+        if (line.equals < 0 || content.at(line.start) == '[')
+            continue;
+        Entry entry;
+        entry.key = unescapedKey(content, line.start, line.equals);
+        unescapeValue(content, line.equals + 1, line.end, entry);
+        const QByteArray raw = content.mid(line.equals + 1, line.end - line.equals - 1);
+        const std::optional<QByteArray> kept = rule(entry, raw);
+        if (kept && *kept == raw)
+            continue;
+        ++count;
+        out += content.mid(copied, line.start - copied);
+        if (kept)
+            out += content.mid(line.start, line.equals + 1 - line.start) + *kept;
+        copied = line.end;
+    }
+    if (changed)
+        *changed = count;
+    if (count == 0)
+        return content;
+    return out + content.mid(copied);
+}
+
+ReadableCopy::ReadableCopy(const QString &fileName, const Rule &rule)
     : original(fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    int dropped = 0;
-    const QByteArray clean = withoutSerializedValues(file.readAll(), &dropped);
-    if (dropped == 0)
+    int changed = 0;
+    const QByteArray clean = withoutSerializedValues(file.readAll(), &changed, rule);
+    if (changed == 0)
         return;
     copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("orvex-settings-XXXXXX.ini")));
     if (!copy->open() || copy->write(clean) != clean.size() || !copy->flush()) {
@@ -169,15 +324,15 @@ ReadableCopy::ReadableCopy(const QString &fileName)
     copy->close();
 }
 
-bool dropSerializedValues(const QString &fileName)
+bool dropSerializedValues(const QString &fileName, const Rule &rule)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return true;
-    int dropped = 0;
-    const QByteArray clean = withoutSerializedValues(file.readAll(), &dropped);
+    int changed = 0;
+    const QByteArray clean = withoutSerializedValues(file.readAll(), &changed, rule);
     file.close();
-    if (dropped == 0)
+    if (changed == 0)
         return true;
     QSaveFile out(fileName);
     return out.open(QIODevice::WriteOnly) && out.write(clean) == clean.size() && out.commit();
