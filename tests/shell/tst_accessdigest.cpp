@@ -30,6 +30,7 @@ private slots:
     void constantTimeEquals();
     void fileEntries();
     void handWrittenFileIsRead();
+    void serializedValueIsNoEntry();
     void unwritableFileReportsReason();
     void passwdTool_data();
     void passwdTool();
@@ -189,6 +190,24 @@ void TestAccessDigest::handWrittenFileIsRead()
     QString reason;
     QCOMPARE(file.digest(QStringLiteral("Service"), digest, &reason), CAccessFile::Entry::Found);
     QVERIFY(digest.matches("orvex-test"));
+}
+
+// A crafted serialized value would make the settings parser build a list of
+// 2^31 entries; it reads as no entry, and the other levels stay usable.
+void TestAccessDigest::serializedValueIsNoEntry()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile(QStringLiteral("access.ini"),
+                          "[Access]\nAdmin=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\nService="
+                              + kKnownEntry.toLatin1() + "\n"));
+    const CAccessFile file(dir.filePath(QStringLiteral("access.ini")));
+    CAccessDigest digest;
+    QCOMPARE(file.digest(QStringLiteral("Admin"), digest), CAccessFile::Entry::Missing);
+    QCOMPARE(file.digest(QStringLiteral("Service"), digest), CAccessFile::Entry::Found);
+    QVERIFY(digest.matches("orvex-test"));
+    QVERIFY(file.setDigest(QStringLiteral("Bootloader"), CAccessDigest::create("b", CAccessDigest::kMinIterations)));
+    QCOMPARE(file.digest(QStringLiteral("Bootloader"), digest), CAccessFile::Entry::Found);
+    QCOMPARE(file.digest(QStringLiteral("Service"), digest), CAccessFile::Entry::Found);
 }
 
 void TestAccessDigest::unwritableFileReportsReason()
