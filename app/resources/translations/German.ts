@@ -2,6 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_GB">
 <context>
+    <name>CCustomPlot</name>
+    <message>
+        <location filename="../../views/ccustomplot.cpp" line="568"/>
+        <location filename="../../views/ccustomplot.cpp" line="747"/>
+        <source>h:min:sec.msec</source>
+        <translation>h:min:s.ms</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplot.cpp" line="785"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplot.cpp" line="785"/>
+        <source>Error parsing the file.</source>
+        <translation>Die Datei konnte nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CCustomPlotMenu</name>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="15"/>
+        <location filename="../../views/ccustomplotmenu.cpp" line="24"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="16"/>
+        <source>Cross</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="17"/>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="18"/>
+        <source>Circle</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="19"/>
+        <source>Disc</source>
+        <translation>Scheibe</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="20"/>
+        <source>Square</source>
+        <translation>Quadrat</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="21"/>
+        <source>Diamond</source>
+        <translation>Raute</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="22"/>
+        <source>Star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="23"/>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="25"/>
+        <location filename="../../views/ccustomplotmenu.cpp" line="100"/>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="26"/>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="27"/>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="28"/>
+        <source>Center</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="29"/>
+        <source>Impulse</source>
+        <translation>Impuls</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="98"/>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="99"/>
+        <source>Scatter</source>
+        <translation>Punkte</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="101"/>
+        <source>Grid</source>
+        <translation>Gitter</translation>
+    </message>
+    <message>
+        <location filename="../../views/ccustomplotmenu.cpp" line="102"/>
+        <source>SubGrid</source>
+        <translation>Hilfsgitter</translation>
+    </message>
+</context>
+<context>
     <name>CData</name>
     <message>
         <location filename="../../engine/cdata.cpp" line="55"/>
@@ -73,6 +187,14 @@
         <location filename="../../engine/cdata.cpp" line="517"/>
         <source>The file counter cannot be stored in %1.</source>
         <translation>Der Dateizähler kann nicht in %1 gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordingLines</name>
+    <message>
+        <location filename="../../views/crecordinglines.cpp" line="65"/>
+        <source>not a workbook</source>
+        <translation>keine Arbeitsmappe</translation>
     </message>
 </context>
 <context>
@@ -445,11 +567,215 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
     </message>
 </context>
 <context>
+    <name>MPlotQuickLaunch</name>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="44"/>
+        <source>Quick</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="45"/>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="46"/>
+        <source>Switch between fixed x axis and autorange as specified in the settings</source>
+        <translation>Zwischen fester x-Achse und automatischem Bereich laut Einstellungen umschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="47"/>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="48"/>
+        <source>Switch between fixed y axis and autorange</source>
+        <translation>Zwischen fester y-Achse und automatischem Bereich umschalten</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="49"/>
+        <source>Reset the view to fit all data</source>
+        <translation>Ansicht auf alle Daten anpassen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="50"/>
+        <source>Averaging</source>
+        <translation>Mittelung</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="51"/>
+        <source>Set the amount of values that get averaged on the plot</source>
+        <translation>Anzahl der Werte, die im Diagramm gemittelt werden</translation>
+    </message>
+    <message>
+        <location filename="../../views/mplotquicklaunch.cpp" line="53"/>
+        <source>value(s)</source>
+        <translation>Wert(e)</translation>
+    </message>
+</context>
+<context>
     <name>MProgressGui</name>
     <message>
         <location filename="../../shell/mprogressgui.cpp" line="58"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MResizePlotAxis</name>
+    <message>
+        <location filename="../../views/mresizeplotaxis.cpp" line="28"/>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <location filename="../../views/mresizeplotaxis.cpp" line="49"/>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../views/mresizeplotaxis.cpp" line="50"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../views/mresizeplotaxis.cpp" line="51"/>
+        <source>Max range:</source>
+        <translation>Maximum:</translation>
+    </message>
+    <message>
+        <location filename="../../views/mresizeplotaxis.cpp" line="52"/>
+        <source>Min range:</source>
+        <translation>Minimum:</translation>
+    </message>
+</context>
+<context>
+    <name>MSavePlotGui</name>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="134"/>
+        <source>Save path</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="135"/>
+        <source>Images %1</source>
+        <translation>Bilder %1</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="156"/>
+        <location filename="../../views/msaveplotgui.cpp" line="174"/>
+        <source>Couldn&apos;t save</source>
+        <translation>Speichern nicht möglich</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="156"/>
+        <source>You haven&apos;t chosen a file path!</source>
+        <translation>Es wurde kein Dateipfad gewählt!</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="160"/>
+        <source>File exists</source>
+        <translation>Datei vorhanden</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="161"/>
+        <source>Currently there is still a file with this name!
+
+Do you want to override it?</source>
+        <translation>Es gibt bereits eine Datei mit diesem Namen!
+
+Soll sie überschrieben werden?</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="174"/>
+        <source>The plot image couldn&apos;t be saved!</source>
+        <translation>Das Diagrammbild konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="211"/>
+        <source>Save Plot</source>
+        <translation>Diagramm speichern</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="212"/>
+        <source>Select path..</source>
+        <translation>Pfad wählen..</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="213"/>
+        <source>Open a filedialog to select a path</source>
+        <translation>Einen Dateidialog zur Pfadwahl öffnen</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="214"/>
+        <source>Plot Type</source>
+        <translation>Diagrammart</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="215"/>
+        <source>Select a plot type</source>
+        <translation>Eine Diagrammart wählen</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="216"/>
+        <source>Original size?</source>
+        <translation>Originalgröße?</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="217"/>
+        <source>Save the plot in the original size</source>
+        <translation>Das Diagramm in Originalgröße speichern</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="218"/>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="219"/>
+        <source>Set width of the plot image</source>
+        <translation>Breite des Diagrammbilds</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="220"/>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="221"/>
+        <source>Set height of the plot image</source>
+        <translation>Höhe des Diagrammbilds</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="222"/>
+        <source>Open image?</source>
+        <translation>Bild öffnen?</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="223"/>
+        <source>Open the plot after saving</source>
+        <translation>Das Diagramm nach dem Speichern öffnen</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="224"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="225"/>
+        <source>Save the plot with the specified settings</source>
+        <translation>Das Diagramm mit diesen Einstellungen speichern</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="226"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../views/msaveplotgui.cpp" line="227"/>
+        <source>Close this window</source>
+        <translation>Dieses Fenster schließen</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,3 @@
+#include "plotlogging.h"
+
+Q_LOGGING_CATEGORY(lcPlotRows, "orvex.views.rows", QtInfoMsg)
