@@ -19,14 +19,13 @@ public:
     ~CCsvRecordWriter() override;
 
     bool create(const QString &path) override;
-    bool writeHeader(const TRecordHeader &header) override;
-    bool writeRow(const TAveragedRow &row) override;
+    bool writeHeader(const std::vector<TRecordRow> &rows) override;
+    bool writeRow(const TRecordRow &row) override;
     bool finish() override;
     QString errorString() const override;
 
-    // The texts of the file, as they are written.
-    static QString headerText(const TRecordHeader &header);
-    static QString rowText(const TAveragedRow &row, const TRecordLayout &layout, const QLocale &locale);
+    // A row's line as it is written.
+    static QString lineText(const TRecordRow &row, const QLocale &locale);
     // An offset: four decimals and always a decimal comma.
     static QString offsetText(float value);
 
@@ -36,7 +35,6 @@ private:
     QFile m_file;
     QTextCodec *m_codec = nullptr;
     QLocale m_locale;
-    TRecordLayout m_layout;
     QString m_error;
     bool m_failed = false;
 };

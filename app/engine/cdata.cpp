@@ -1,16 +1,12 @@
 #include "cdata.h"
 
-#include "cconfigfile.h"
 #include "defaultposdir.h"
-#include "ccsvrecordwriter.h"
-#include "cxlsrecordwriter.h"
 #include "tblockconfig.h"
 #include "tsensorpara.h"
 
 #include <QDataStream>
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTextCodec>
@@ -20,9 +16,6 @@
 #include <limits>
 
 namespace {
-
-// Counter names tried before a recording gives up on a folder full of them.
-constexpr int kMaxNameAttempts = 10000;
 
 // A float as a 32-bit integer, truncated toward zero; clamped, 0 when not finite.
 qint32 truncatedToInt32(float value)
@@ -57,11 +50,8 @@ CData::CData(QObject *parent)
     retranslate();
 }
 
-// A recording still open is closed with what it holds.
 CData::~CData()
 {
-    if (m_writer)
-        m_writer->finish();
     qDeleteAll(blockList);
     qDeleteAll(sensorList);
 }
@@ -107,6 +97,12 @@ void CData::setOffsets(const RawDllData &values)
     RawDllData copy(values); // allocated outside the lock
     QMutexLocker lock(&offsetLock);
     offsets = std::move(copy);
+}
+
+void CData::setChannelLayout(int count, int perTemperature)
+{
+    setChannelCount(count);
+    channelsPerTemperature = perTemperature;
 }
 
 void CData::setChannelCount(int count)
@@ -343,99 +339,10 @@ void CData::resetOffset()
 
 // ---- recording ----
 
-std::unique_ptr<CRecordWriter> CData::createWriter()
-{
-    if (saveSettings.fileType == MSaveDataStruct::CsvFile)
-        return std::make_unique<CCsvRecordWriter>();
-    if (saveSettings.fileType == MSaveDataStruct::XlsFile)
-        return std::make_unique<CXlsRecordWriter>(workbook);
-    return nullptr;
-}
-
-QString CData::nextStem(const QDateTime &now, int attempt)
-{
-    if (saveSettings.prefixType == MSaveDataStruct::DateTimePrefix) {
-        const QString stem = now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
-        return attempt == 0 ? stem : stem + QLatin1Char('_') + QString::number(attempt);
-    }
-    const QString stem = QString::number(saveSettings.fileCounter).rightJustified(4, QLatin1Char('0'));
-    if (saveSettings.fileCounter < std::numeric_limits<qint32>::max())
-        ++saveSettings.fileCounter;
-    return stem;
-}
-
-// Never replaces a file: a taken name moves on to the next counter or gets
-// "_1", "_2", ... A failure leaves the counter as it was.
-bool CData::openRecordFile(CRecordWriter &writer, const QDateTime &now)
-{
-    const qint32 counterBefore = saveSettings.fileCounter;
-    const QString folder = saveSettings.folder.isEmpty() ? defaultFolder : saveSettings.folder;
-    const QString suffix = saveSettings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
-                                                                             : QStringLiteral(".xls");
-    QString path;
-    QString previous;
-    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString stem = nextStem(now, attempt);
-        path = folder + QLatin1Char('/') + stem + QLatin1Char('_') + saveSettings.fileNamePart + suffix;
-        if (writer.create(path)) {
-            m_recordPath = path;
-            return true;
-        }
-        // the counter cannot move on any further
-        if (!QFileInfo::exists(path) || path == previous)
-            break;
-        previous = path;
-    }
-    saveSettings.fileCounter = counterBefore;
-    reportCreateError(path, writer.errorString());
-    return false;
-}
-
-void CData::reportCreateError(const QString &path, const QString &reason)
-{
-    emit sendSaveError(tr("The measurement file %1 cannot be created: %2")
-                           .arg(QDir::toNativeSeparators(path), reason));
-}
-
-QString CData::typeText() const
-{
-    const MSaveDataStruct &s = saveSettings;
-    if (s.averageSelected == MSaveDataStruct::NoAverage
-        || (s.averageSelected == MSaveDataStruct::AverageByTime && s.averageTime <= 1))
-        return QStringLiteral("-");
-    return s.averageName;
-}
-
-QString CData::timeText() const
-{
-    const MSaveDataStruct &s = saveSettings;
-    if (s.averageSelected != MSaveDataStruct::AverageByTime || s.averageTime == 0)
-        return QStringLiteral("-");
-    const quint32 t = s.averageTime;
-    const quint32 parts[] = {t / 3600000u, (t % 3600000u) / 60000u, (t % 60000u) / 1000u, t % 1000u};
-    const QString units[] = {tr("h"), tr("m"), tr("s"), tr("ms")};
-    QString text;
-    for (int i = 0; i < 4; ++i)
-        if (parts[i] != 0)
-            text += QString::number(parts[i]) + units[i];
-    return text;
-}
-
-QString CData::amountText() const
-{
-    const MSaveDataStruct &s = saveSettings;
-    if (s.averageSelected == MSaveDataStruct::AverageByCount && s.averageAmount > 0)
-        return QString::number(s.averageAmount);
-    return QStringLiteral("-");
-}
-
 TRecordHeader CData::recordHeader() const
 {
     TRecordHeader h;
     h.rateText = rateText;
-    h.typeText = typeText();
-    h.timeText = timeText();
-    h.amountText = amountText();
     h.rangeText = rangeText;
     h.unit = unitText;
     {
@@ -452,72 +359,43 @@ void CData::StartScan()
 {
     if (saving)
         StopScan(); // a second start ends the first recording cleanly
-    const QDateTime now = QDateTime::currentDateTime();
-    std::unique_ptr<CRecordWriter> writer = createWriter();
-    if (!writer) {
-        emit sendSaveError(tr("Measurements cannot be recorded to this file type."));
+    QString error;
+    if (!m_recorder.start(recordHeader(), defaultFolder, QDateTime::currentDateTime(), &error)) {
+        emit sendSaveError(error);
         return;
     }
-    const qint32 counterBefore = saveSettings.fileCounter;
-    if (!openRecordFile(*writer, now))
-        return;
-    if (!writer->writeHeader(recordHeader())) {
-        const QString error = writer->errorString();
-        writer->finish();
-        QFile::remove(m_recordPath); // ours, just created, holds no measurement
-        saveSettings.fileCounter = counterBefore;
-        reportCreateError(m_recordPath, error);
-        m_recordPath.clear();
-        return;
-    }
-    m_averager.configure(saveSettings.averageSelected, saveSettings.averageMethod,
-                          saveSettings.averageAmount, saveSettings.averageTime);
-    m_writer = std::move(writer);
-    m_writeErrorReported = false;
     saving = true;
     emit saveStarted();
 }
 
 void CData::appendData(RawDllData _data)
 {
-    if (!saving || !m_writer)
+    if (!saving)
         return;
-    if (!m_averager.add(_data, m_row))
-        return;
-    if (m_writer->writeRow(m_row))
-        return;
-    if (m_writer->sheetFull()) {
-        emit sendSaveError(tr("The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.")
-                               .arg(QDir::toNativeSeparators(m_recordPath)));
+    QString error;
+    switch (m_recorder.add(_data, &error)) {
+    case CRecorder::Row::Full:
+        emit sendSaveError(error);
         StopScan();
         return;
-    }
-    reportWriteError();
-}
-
-void CData::reportWriteError()
-{
-    if (m_writeErrorReported)
+    case CRecorder::Row::Failed:
+        if (!error.isEmpty())
+            emit sendSaveError(error);
         return;
-    m_writeErrorReported = true;
-    emit sendSaveError(tr("Writing the measurement file %1 failed: %2. The rows written before are kept.")
-                           .arg(QDir::toNativeSeparators(m_recordPath), m_writer->errorString()));
+    case CRecorder::Row::Pending:
+    case CRecorder::Row::Written:
+        return;
+    }
 }
 
 void CData::StopScan()
 {
     if (!saving)
         return;
-    if (m_writer && !m_writer->finish())
-        reportWriteError();
-    m_writer.reset();
-    CConfigFile config;
-    config.setValue(QStringLiteral("LogFileCount"), saveSettings.fileCounter);
-    if (!config.sync())
-        emit sendSaveError(tr("The file counter cannot be stored in %1.").arg(CConfigFile::fileName()));
+    const QStringList failures = m_recorder.stop();
+    for (const QString &failure : failures)
+        emit sendSaveError(failure);
     saving = false;
-    m_averager.reset();
-    m_recordPath.clear();
     emit saveStoped();
 }
 

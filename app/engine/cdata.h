@@ -1,8 +1,7 @@
 #pragma once
 
 #include "bookmodel.h"
-#include "crecordwriter.h"
-#include "crowaverager.h"
+#include "crecorder.h"
 #include "msavedatastruct.h"
 #include "rawdlldata.h"
 #include "tblockgeometry.h"
@@ -25,10 +24,9 @@ struct TSensorPara;
 
 // The program's one data store, owned by the main window and read by every
 // view and page: device data layout, module ROM records, offsets, sensor and
-// layout lists, unit and state flags. It is also the recorder of
-// measurement files. It lives in the GUI thread; what the scan thread
-// touches is guarded (offsets by offsetLock, the module records by
-// moduleRomLock).
+// layout lists, unit and state flags. Its recorder writes the measurement
+// files. It lives in the GUI thread; what the scan thread touches is guarded
+// (offsets by offsetLock, the module records by moduleRomLock).
 class CData : public QObject
 {
     Q_OBJECT
@@ -101,6 +99,23 @@ public:
     // A copy of the offsets and their replacement, each under offsetLock.
     RawDllData getOffsets() const;
     void setOffsets(const RawDllData &values);
+    // f reads, or changes, the offsets in place under offsetLock: for the
+    // scan thread's per-sample use, where a copy would cost an allocation.
+    template <class F>
+    void readOffsets(F &&f) const
+    {
+        QMutexLocker lock(&offsetLock);
+        f(static_cast<const RawDllData &>(offsets));
+    }
+    template <class F>
+    void changeOffsets(F &&f)
+    {
+        QMutexLocker lock(&offsetLock);
+        f(offsets);
+    }
+    // The channel count and the field channels per temperature of the
+    // device taken into use (also the channel names, as setChannelCount).
+    void setChannelLayout(int count, int perTemperature);
 
     void setChannelCount(int count);
     void setSensorParameters();
@@ -124,7 +139,7 @@ public:
     bool convertRawFile(const QString &inputPath, const QString &outputPath);
 
     // The file of the current recording (empty when none runs).
-    QString recordingPath() const { return m_recordPath; }
+    QString recordingPath() const { return m_recorder.path(); }
 
 signals:
     void saveStarted();
@@ -143,19 +158,7 @@ public slots:
     void appendData(RawDllData _data);
 
 private:
-    std::unique_ptr<CRecordWriter> createWriter();
-    bool openRecordFile(CRecordWriter &writer, const QDateTime &now);
-    QString nextStem(const QDateTime &now, int attempt);
     TRecordHeader recordHeader() const;
-    QString typeText() const;
-    QString timeText() const;
-    QString amountText() const;
-    void reportCreateError(const QString &path, const QString &reason);
-    void reportWriteError();
 
-    std::unique_ptr<CRecordWriter> m_writer;
-    CRowAverager m_averager;
-    TAveragedRow m_row;
-    QString m_recordPath;
-    bool m_writeErrorReported = false;
+    CRecorder m_recorder{saveSettings, workbook};
 };

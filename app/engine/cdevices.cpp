@@ -1,11 +1,11 @@
 #include "cdevices.h"
 
 #include "cnetwork.h"
+#include "datablock.h"
+#include "enginelog.h"
 #include "sonalib.h"
-#include "tcpdatablock.h"
+#include "sonalibguard.h"
 #include "tdaqapi.h"
-
-#include <QDebug>
 
 QList<CDevices *> CDevices::deviceList;
 qint32 CDevices::deviceCount = 0;
@@ -25,18 +25,16 @@ CDevices::CDevices(const QString &entryName, int entryType)
     , type(entryType)
     , name(entryName)
 {
+    QMutexLocker lock(&registryMutex());
     deviceList.append(this);
     ++deviceCount;
 }
 
 CDevices::~CDevices()
 {
-    qDebug() << "CDevices detroyed";
+    qCDebug(lcEngine) << "CDevices detroyed";
     qDeleteAll(owned);
-    // Only a listed entry is counted, so an entry taken off the list earlier
-    // is never subtracted twice.
-    if (deviceList.removeAll(this) > 0)
-        --deviceCount;
+    withdraw();
     if (type == NetworkDevice && network && network->isConnected())
         network->closeConnection();
     if (type == DaqApiDevice && daqApi) {
@@ -44,8 +42,15 @@ CDevices::~CDevices()
     }
 }
 
+QMutex &CDevices::registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 CDevices *CDevices::selected()
 {
+    QMutexLocker lock(&registryMutex());
     if (deviceCount <= 0 || currentDevice < 0 || currentDevice >= deviceList.size())
         return nullptr;
     return deviceList.at(currentDevice);
@@ -53,9 +58,16 @@ CDevices *CDevices::selected()
 
 void CDevices::clearList()
 {
+    QMutexLocker lock(&registryMutex());
     deviceList.clear();
     deviceCount = 0;
     currentDevice = 0;
+}
+
+QList<CDevices *> CDevices::listed()
+{
+    QMutexLocker lock(&registryMutex());
+    return deviceList;
 }
 
 CDevices *CDevices::createEntry(const QString &entryName, int entryType)
@@ -65,8 +77,11 @@ CDevices *CDevices::createEntry(const QString &entryName, int entryType)
     return entry;
 }
 
+// Only a listed entry is counted, so an entry taken off the list earlier is
+// never subtracted twice.
 void CDevices::withdraw()
 {
+    QMutexLocker lock(&registryMutex());
     if (deviceList.removeAll(this) > 0)
         --deviceCount;
 }
@@ -74,10 +89,12 @@ void CDevices::withdraw()
 void CDevices::scanDevices()
 {
     if (sonaLib) {
-        for (int i = 0; i < sonaLib->getDevNumber(); ++i) {
-            CDevices *entry = createEntry(sonaLib->GetDevName(i), UsbDevice);
+        for (int i = 0; i < SonaLibGuard::call(sonaLib, [](SonaLib &lib) { return lib.getDevNumber(); }); ++i) {
+            CDevices *entry = createEntry(SonaLibGuard::call(sonaLib, [i](SonaLib &lib) { return lib.GetDevName(i); }),
+                                          UsbDevice);
             entry->sonaLib = sonaLib;
             entry->getParameters();
+            QMutexLocker lock(&registryMutex());
             currentDevice = 0;
         }
     }
@@ -85,11 +102,11 @@ void CDevices::scanDevices()
         return;
     netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
     if (network->isConnected()) {
-        qDebug() << "TCP Already Connected";
+        qCDebug(lcEngine) << "TCP Already Connected";
         probeNetworkDevice();
         return;
     }
-    qDebug() << "TCP Not connected";
+    qCDebug(lcEngine) << "TCP Not connected";
     const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
                                                     : netConfig.IP;
     const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
@@ -98,30 +115,30 @@ void CDevices::scanDevices()
     if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
         probeNetworkDevice();
     else
-        qDebug() << "TCP Can't connect";
+        qCDebug(lcEngine) << "TCP Can't connect";
 }
 
 void CDevices::probeNetworkDevice()
 {
-    qDebug() << "TCP Connected";
+    qCDebug(lcEngine) << "TCP Connected";
     if (!network->isDeviceConnected()) {
         if (network->isConnected())
             network->closeConnection();
-        qDebug() << "TCP Connected but no device found";
+        qCDebug(lcEngine) << "TCP Connected but no device found";
         return;
     }
-    qDebug() << "TCP Device found";
+    qCDebug(lcEngine) << "TCP Device found";
     CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
                                   NetworkDevice);
     entry->network = network;
     if (!entry->getParameters()) {
-        qDebug() << "-Coudn't get parameters-";
+        qCDebug(lcEngine) << "-Coudn't get parameters-";
         entry->withdraw();
         if (network->isConnected())
             network->closeConnection();
         return;
     }
-    qDebug() << "-Got parameters-";
+    qCDebug(lcEngine) << "-Got parameters-";
 }
 
 bool CDevices::getParameters()
@@ -130,9 +147,9 @@ bool CDevices::getParameters()
     case UsbDevice:
         if (!sonaLib)
             return false;
-        sonaLib->GetAnzSens(&anzSens);
-        sonaLib->GetAnzMessw(&anzMessw);
-        sonaLib->GetChanPerTemp(&chanPerTemp);
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetAnzSens(&anzSens); });
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetAnzMessw(&anzMessw); });
+        SonaLibGuard::call(sonaLib, [this](SonaLib &lib) { lib.GetChanPerTemp(&chanPerTemp); });
         return true;
     case DaqApiDevice:
         anzSens = 1;
@@ -146,22 +163,22 @@ bool CDevices::getParameters()
         network->getMessw(&anzMessw);
         network->getTemp(&chanPerTemp);
         if (anzSens == 0 || anzMessw == 0 || chanPerTemp == 0) {
-            qDebug() << "Could not get all parameters!!!";
+            qCDebug(lcEngine) << "Could not get all parameters!!!";
             return false;
         }
         QByteArray block;
         network->queryBytes(QStringLiteral("b"), block);
-        valueLength = quint16(TcpDataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
+        valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
         if (valueLength < 1 || valueLength > kMaxValueLength)
             return false;
         // Counts from the device are bounded before they size the intake's buffers.
-        const TcpDataBlock::Geometry g{TcpDataBlock::valuesPerSample(anzSens, chanPerTemp),
+        const DataBlock::Geometry g{DataBlock::valuesPerSample(anzSens, chanPerTemp),
                                        valueLength, anzMessw};
         if (!g.isUsable()) {
-            qDebug() << "Data block of" << g.blockSize() << "Bytes is too large";
+            qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
             return false;
         }
-        qDebug() << "valueLength:" << valueLength;
+        qCDebug(lcEngine) << "valueLength:" << valueLength;
         connect(network.data(), &CNetwork::tcpError, this, &CDevices::networkError,
                 Qt::UniqueConnection);
         return true;
@@ -177,8 +194,16 @@ bool CDevices::isDeviceAvailable()
     if (!entry)
         return false;
     switch (entry->type) {
-    case UsbDevice:
-        return sonaLib && !sonaLib->GetDevName(currentDevice).isEmpty();
+    case UsbDevice: {
+        if (!sonaLib)
+            return false;
+        int index = 0;
+        {
+            QMutexLocker lock(&registryMutex());
+            index = currentDevice;
+        }
+        return !SonaLibGuard::call(sonaLib, [index](SonaLib &lib) { return lib.GetDevName(index); }).isEmpty();
+    }
     case DaqApiDevice:
         if (daqApi && daqApi->IsDeviceConnected) {
             char present = 0;
@@ -198,9 +223,13 @@ bool CDevices::isDeviceAvailable()
 
 void CDevices::setHaltDataNetwork(bool stat)
 {
-    if (deviceCount <= 0)
-        return;
-    for (CDevices *entry : qAsConst(deviceList)) {
+    {
+        QMutexLocker lock(&registryMutex());
+        if (deviceCount <= 0)
+            return;
+    }
+    const QList<CDevices *> entries = listed();
+    for (CDevices *entry : entries) {
         if (entry->type == NetworkDevice && entry->network)
             entry->network->haltData(stat);
     }

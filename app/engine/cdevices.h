@@ -3,6 +3,7 @@
 #include "mnetworkconfigstruct.h"
 
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,11 @@ struct TDaqApi;
 // device of the library facade, then, with networking enabled, one device on
 // the network behind the shared TCP client. The root owns the entries it
 // creates; emptying the list or withdrawing an entry does not destroy it.
+//
+// Threads: the list is built in the GUI thread and read by the scan thread;
+// the engine touches the statics only under registryMutex (the window changes
+// them only while no measurement runs). Calls into the USB facade go through
+// its guard, so that they never overlap the worker's.
 class CDevices : public QObject
 {
     Q_OBJECT
@@ -47,6 +53,8 @@ public:
     static CDevices *selected();
     // Empties the list (count and selection 0); the entries live on.
     static void clearList();
+    // A copy of the list, for going through it while another thread may list.
+    static QList<CDevices *> listed();
 
     void scanDevices();
     bool getParameters();
@@ -59,6 +67,8 @@ signals:
     int networkError(QString err);
 
 private:
+    static QMutex &registryMutex();
+
     void probeNetworkDevice();
     void withdraw();
     CDevices *createEntry(const QString &name, int type);

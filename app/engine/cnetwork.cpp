@@ -1,9 +1,9 @@
 #include "cnetwork.h"
 
+#include "datablock.h"
 #include "deviceprotocol.h"
-#include "tcpdatablock.h"
+#include "enginelog.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -16,7 +16,7 @@ constexpr int kReplyQuietMs = 50;
 // How long an exchange waits for a data block still in flight.
 constexpr int kPendingPollWaitMs = 1000;
 // Longest reply kept: one data block; anything beyond it is dropped.
-constexpr qint64 kMaxReplyBytes = TcpDataBlock::kMaxBlockBytes + 1;
+constexpr qint64 kMaxReplyBytes = DataBlock::kMaxBlockBytes + 1;
 } // namespace
 
 CNetwork::CNetwork(QObject *parent)
@@ -40,7 +40,7 @@ CNetwork::~CNetwork()
     socket->disconnect(this);
     socket->disconnectFromHost();
     delete socket;
-    qDebug() << "CNetwork destroyed";
+    qCDebug(lcEngine) << "CNetwork destroyed";
 }
 
 bool CNetwork::connectTo(const QString &host, quint16 port)
@@ -109,7 +109,7 @@ void CNetwork::numericQuery(const char *text, const char *label, quint16 *out)
     const QByteArray reply = exchange(text, [](const QByteArray &r) { return !r.mid(2).isEmpty(); });
     if (!reply.isEmpty())
         *out = DeviceProtocol::numericReply(reply);
-    qDebug() << label << *out;
+    qCDebug(lcEngine) << label << *out;
 }
 
 void CNetwork::getSens(quint16 *out)
@@ -129,13 +129,13 @@ void CNetwork::getTemp(quint16 *out)
 
 void CNetwork::setBlockSize(int bytes)
 {
-    expectedBlockSize = qBound(0, bytes, int(TcpDataBlock::kMaxBlockBytes));
+    expectedBlockSize = qBound(0, bytes, int(DataBlock::kMaxBlockBytes));
 }
 
 QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
 {
     if (!connected) {
-        qDebug() << "Timed out";
+        qCDebug(lcEngine) << "Timed out";
         return {};
     }
     finishPendingPoll();
@@ -155,7 +155,7 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
     }
     exchanging = false;
     if (!got) {
-        qDebug() << "Timed out";
+        qCDebug(lcEngine) << "Timed out";
         reply.clear();
     }
     if (streaming && !halted)
@@ -193,7 +193,7 @@ void CNetwork::finishPendingPoll()
             completePoll();
     }
     if (pending) {
-        qDebug() << "Timed out";
+        qCDebug(lcEngine) << "Timed out";
         if (pollBuffer.isEmpty())
             pending = false;
         else
@@ -250,7 +250,7 @@ void CNetwork::quietTimeout()
 {
     if (!pending || pollBuffer.isEmpty())
         return;
-    qDebug() << "TCP block incomplete:" << pollBuffer.size() << "of" << expectedBlockSize << "Bytes";
+    qCDebug(lcEngine) << "TCP block incomplete:" << pollBuffer.size() << "of" << expectedBlockSize << "Bytes";
     completePoll();
 }
 
@@ -263,18 +263,18 @@ void CNetwork::setConnectionEn()
 {
     connected = true;
     emit tcpConnected();
-    qDebug() << "Conn set true";
+    qCDebug(lcEngine) << "Conn set true";
 }
 
 void CNetwork::setConnectionDis()
 {
     connected = false;
     if (pending && !pollBuffer.isEmpty()) {
-        qDebug() << "TCP connection lost in a block:" << pollBuffer.size() << "Bytes";
+        qCDebug(lcEngine) << "TCP connection lost in a block:" << pollBuffer.size() << "Bytes";
         completePoll();
     }
     pending = false;
     quietTimer.stop();
     emit tcpDisconnected();
-    qDebug() << "Conn set false";
+    qCDebug(lcEngine) << "Conn set false";
 }

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QVector>
 
-struct TAveragedRow;
+#include <vector>
+
+struct TRecordCell;
+using TRecordRow = std::vector<TRecordCell>;
 
 // Columns of a recording: sensor groups of field channels, each with or
 // without one temperature channel, as the device's channel counts give them.
@@ -51,8 +54,9 @@ struct TRecordHeader
     TRecordLayout layout;
 };
 
-// The file of one recording: created, given its header, one row per
-// average, finished. Each file type has its own writer.
+// The file of one recording: created, given its header rows, one row per
+// average, finished. Each file type has its own writer; the cells it
+// serialises are the same for all (RecordSheet).
 class CRecordWriter
 {
 public:
@@ -60,8 +64,8 @@ public:
 
     // Creates the file; never replaces an existing one.
     virtual bool create(const QString &path) = 0;
-    virtual bool writeHeader(const TRecordHeader &header) = 0;
-    virtual bool writeRow(const TAveragedRow &row) = 0;
+    virtual bool writeHeader(const std::vector<TRecordRow> &rows) = 0;
+    virtual bool writeRow(const TRecordRow &row) = 0;
     // Writes what is pending and closes the file.
     virtual bool finish() = 0;
     // Why the last operation failed.

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "acquisitionsource.h"
+#include "coffsetcapture.h"
+#include "csampleconverter.h"
+#include "ctcpintake.h"
+#include "ctcpsource.h"
+#include "cusbsource.h"
 #include "mdatasettingsstruct.h"
 #include "rawdlldata.h"
 #include "sonalib.h"
@@ -12,20 +18,20 @@
 #include <QWaitCondition>
 
 #include <atomic>
-#include <vector>
 
 class CData;
 class CDevices;
 struct TBlockGeometry;
 
-// The acquisition worker. Lives in the scan thread: runs the USB loop,
-// takes the blocks of a networked device, converts raw values into field
-// values with offsets and emits one RawDllData per sample. Also sends the
-// device's text commands and copies the module ROM banks.
+// The acquisition worker. Lives in the scan thread and coordinates: the USB
+// loop pulls frames from the USB source, the blocks of a networked device
+// arrive through the TCP intake; either way the converter turns each sample
+// into one RawDllData, or the offset capture takes it. Device commands and
+// the module ROM copy go through the selected device's source.
 //
 // Threads: the GUI thread calls setDataConfig, startOffset, stopProcess,
-// setupBlockGeometry, freeBuffers and the device queries directly; every
-// other slot runs in the scan thread.
+// setupBlockGeometry, freeBuffers, the device queries and the USB facade
+// methods directly; every other slot runs in the scan thread.
 class CScan : public QObject
 {
     Q_OBJECT
@@ -35,7 +41,7 @@ public:
 
     // How long a call from the scan thread waits for the TCP client in the
     // GUI thread; longer than the client's own longest exchange.
-    static constexpr int kNetworkCallTimeoutMs = 8000;
+    static constexpr int kNetworkCallTimeoutMs = CTcpSource::kCallTimeoutMs;
     // How long stopProcess waits for the USB loop to leave.
     static constexpr int kStopTimeoutMs = 10000;
 
@@ -46,6 +52,15 @@ public:
     int getMeasurementFrequency();
     int getMeasurementRange();
     void sendV1Commands(unsigned int v);
+
+    // The USB facade for the GUI thread: each call holds the device lock, so
+    // that it never overlaps the scan thread's. Use these, not sonaLib itself,
+    // from any thread but the scan thread.
+    int getDevNumber();
+    QString GetDevName(int index);
+    int DriverUseDev(int index);
+    int DriverInitDev(int readParams);
+    int DriverUnuseDev();
 
     int average = 0;
     SonaLib sonaLib;
@@ -93,64 +108,36 @@ private slots:
     void netError(QString err);
 
 private:
-    struct Reply
-    {
-        bool sent = false;
-        int type = -1;
-        QByteArray bytes;
-    };
-    // Sends a text to the selected device and returns its reply (at most the
-    // 20,000 bytes a device may give).
-    Reply exchange(const QString &text);
+    // Runs f on the source of the selected device; false when there is none
+    // (no device, or one of a kind without a source).
+    template <class F>
+    bool withSelectedSource(F &&f);
+    CommandReply exchange(const QString &text);
 
-    void allocBuffers();
-    void releaseBuffers();
-    void unpackBlock();
-    bool takeNextSample();
-    void processSample();
-    void tcpOffsetCapture(int n);
-    void usbOffsetCapture(TADData &frame, int n);
-    // value j: raw / divisor minus offset j; every fourth value is a
-    // temperature and stays raw. Status 2/0 marks the overload codes.
-    void convert(const qint32 *raw, int n, RawDllData &out);
-    double offsetValue(qint32 raw, int j) const;
-    void publishOffsets(const std::vector<double> &sums, int count, quint32 time);
-    void rescaleOffsets(double oldDivisor, double newDivisor);
+    void processSample(const TADData &sample, const CDevices &entry);
+    void captureUsbOffsets(TADData &frame, int n);
+    void publishOffsets();
     void setRunning(bool on);
 
     CDevices *devices = nullptr;
     quint16 valuesPerSample = 0;
     std::atomic_bool running{true};
-    std::atomic_bool offsetDone{true};
-    qint16 bytesPerValue = 0;
-    qint32 expectedBlockSize = 0;
-    std::vector<qint32> blockValues;
-    std::vector<quint32> blockTimes;
-    quint32 lastTime = 0;
-    bool sampleTaken = false; // lastTime holds a taken sample (a time of 0 is valid)
-    TADData sample{};
-    std::vector<qint32> sampleValues;
-    std::vector<quint8> sampleFlags;
-    QByteArray lastBlock;
-    bool tcpOffsetFirst = true;
-    quint32 tcpOffsetStart = 0;
-    qint32 tcpOffsetCount = 1;
-    std::vector<double> tcpOffsetSums;
     QMutex runMutex;
     QMutex deviceMutex;
-    // Guards the TCP intake's buffers between the GUI thread (set-up, release)
-    // and the scan thread (unpacking).
+    // Guards the TCP intake between the GUI thread (set-up, release) and the
+    // scan thread (unpacking, sampling).
     QMutex intakeMutex;
     QMutex loopMutex;
     QWaitCondition loopLeft;
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
-    quint32 usbOffsetWindow = 200;
-    quint32 tcpOffsetWindow = 300;
     quint16 anzSens = 0;
     quint16 anzMessw = 0;
     quint16 chanPerTemp = 0;
-    std::atomic<double> divisor{1000.0};
     bool widthWarned = false;
+    CSampleConverter converter;
+    COffsetCapture offsetCapture;
+    CTcpIntake intake;
+    CUsbSource usbSource;
 };

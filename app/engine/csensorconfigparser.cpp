@@ -2,44 +2,17 @@
 
 #include "csensorparahandler.h"
 #include "sensorparawriter.h"
-#include "xmlelementreader.h"
 
 #include <QSaveFile>
 #include <QTextStream>
 
 CSensorConfigParser::~CSensorConfigParser() = default;
 
-bool CSensorConfigParser::startDocument()
+void CSensorConfigParser::restart()
 {
     m_state = AtDocument;
     m_current = nullptr;
     m_text.clear();
-    return true;
-}
-
-bool CSensorConfigParser::startElement(const QString &, const QString &, const QString &qName,
-                                       const QXmlAttributes &)
-{
-    return enter(qName);
-}
-
-bool CSensorConfigParser::endElement(const QString &, const QString &, const QString &)
-{
-    leave();
-    return true;
-}
-
-bool CSensorConfigParser::characters(const QString &ch)
-{
-    return collect(ch);
-}
-
-bool CSensorConfigParser::parseFile(const QString &path)
-{
-    startDocument();
-    return readXmlElements(path, {[this](const QString &qName) { return enter(qName); },
-                                  [this] { leave(); },
-                                  [this](const QString &text) { return collect(text); }});
 }
 
 bool CSensorConfigParser::enter(const QString &qName)

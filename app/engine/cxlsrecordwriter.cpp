@@ -1,15 +1,13 @@
 #include "cxlsrecordwriter.h"
 
 #include "bookmodel.h"
-#include "crowaverager.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-namespace {
+#include <algorithm>
 
-using RecordTexts::fieldName;
-using RecordTexts::title;
+namespace {
 
 bool isAscii(const QString &text)
 {
@@ -69,59 +67,48 @@ void CXlsRecordWriter::putNumber(int row, int column, double value, int decimals
         cell->enterDouble(QString::number(value, 'f', decimals).toDouble());
 }
 
-void CXlsRecordWriter::putValue(int row, int column, bool valid, double value)
+void CXlsRecordWriter::putRow(int row, const TRecordRow &cells)
 {
-    if (valid) {
-        putNumber(row, column, value, 3);
-    } else if (BiffXl::CellEntry *cell = sheet()->entryAt(row, column)) {
-        cell->enterTextAlias("OL");
+    const int columns = int(std::min<size_t>(cells.size(), size_t(BiffXl::SheetModel::maxColumns)));
+    for (int c = 0; c < columns; ++c) {
+        const TRecordCell &cell = cells[size_t(c)];
+        switch (cell.kind) {
+        case TRecordCell::Empty:
+            break;
+        case TRecordCell::Text:
+            putText(row, c, cell.text);
+            break;
+        case TRecordCell::WideText:
+            putWideText(row, c, cell.text);
+            break;
+        case TRecordCell::Integer:
+            if (BiffXl::CellEntry *entry = sheet()->entryAt(row, c))
+                entry->enterInt(int32_t(cell.number));
+            break;
+        case TRecordCell::Value:
+            putNumber(row, c, cell.number, 3);
+            break;
+        case TRecordCell::Offset:
+            putNumber(row, c, cell.number, 4);
+            break;
+        case TRecordCell::Overload:
+            if (BiffXl::CellEntry *entry = sheet()->entryAt(row, c))
+                entry->enterTextAlias("OL");
+            break;
+        }
     }
 }
 
-bool CXlsRecordWriter::writeHeader(const TRecordHeader &h)
+bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
 {
-    m_layout = h.layout;
-    const TRecordLayout &l = m_layout;
-    putText(0, 0, title(QT_TRANSLATE_NOOP("QObject", "SETUP")));
-    const QString titles[5] = {title(QT_TRANSLATE_NOOP("QObject", "Data Rate")),
-                               title(QT_TRANSLATE_NOOP("QObject", "Average type")),
-                               title(QT_TRANSLATE_NOOP("QObject", "Measurement Sampling Rate")),
-                               title(QT_TRANSLATE_NOOP("QObject", "Average amount")),
-                               title(QT_TRANSLATE_NOOP("QObject", "Measurement Range"))};
-    const QString values[5] = {h.rateText, h.typeText, h.timeText, h.amountText, h.rangeText};
-    for (int i = 0; i < 5; ++i) {
-        putText(1, RecordTexts::kSetupColumns[i], titles[i]);
-        putText(2, RecordTexts::kSetupColumns[i], values[i]);
-    }
-
-    putText(3, 0, title(QT_TRANSLATE_NOOP("QObject", "OFFSET")));
-    int column = 4;
-    for (int g = 0; g < l.groups; ++g) {
-        for (int i = 0; i < l.fields; ++i, ++column) {
-            const int k = l.groupBegin(g) + i;
-            putWideText(4, column, fieldName(i, h.unit));
-            putNumber(5, column, k < h.offsets.size() ? double(h.offsets.at(k)) : 0.0, 4);
-        }
-    }
-
-    putText(6, 0, title(QT_TRANSLATE_NOOP("QObject", "DATA")));
-    const char *timeTitles[4] = {"hh", "min", "sec", "msec"};
-    for (int i = 0; i < 4; ++i)
-        putText(7, i, QString::fromLatin1(timeTitles[i]));
-    column = 4;
-    for (int g = 0; g < l.groups; ++g) {
-        for (int i = 0; i < l.fields; ++i)
-            putWideText(7, column++, fieldName(i, h.unit));
-        if (l.temperatures > 0)
-            putWideText(7, column++, RecordTexts::temperatureName());
-        putWideText(7, column++, RecordTexts::totalName(h.unit));
-    }
+    for (size_t r = 0; r < rows.size(); ++r)
+        putRow(int(r), rows[r]);
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
     return save(true);
 }
 
-bool CXlsRecordWriter::writeRow(const TAveragedRow &row)
+bool CXlsRecordWriter::writeRow(const TRecordRow &row)
 {
     if (m_row >= BiffXl::SheetModel::maxRows) {
         m_full = true;
@@ -129,24 +116,7 @@ bool CXlsRecordWriter::writeRow(const TAveragedRow &row)
                       .arg(BiffXl::SheetModel::maxRows);
         return false;
     }
-    // the device time as a time of day, wrapping at 24 hours (negative too)
-    constexpr qint64 kDay = 86400000;
-    const qint64 tod = (qint64(row.time) % kDay + kDay) % kDay;
-    const qint64 parts[4] = {tod / 3600000, tod / 60000 % 60, tod / 1000 % 60, tod % 1000};
-    for (int i = 0; i < 4; ++i)
-        sheet()->entryAt(m_row, i)->enterInt(int32_t(parts[i]));
-    const int n = row.values.size();
-    int column = 4;
-    for (int g = 0; g < m_layout.rowGroups() && column < BiffXl::SheetModel::maxColumns; ++g) {
-        const int begin = m_layout.groupBegin(g);
-        if (begin >= n)
-            break;
-        for (int i = begin; i < m_layout.groupEnd(g, n); ++i)
-            putValue(m_row, column++, row.valid.at(i), row.values.at(i));
-        double total = 0;
-        const bool valid = row.total(begin, m_layout.fields, &total);
-        putValue(m_row, column++, valid, total);
-    }
+    putRow(m_row, row);
     ++m_row;
     if (m_row % kSaveEvery == 0)
         return save(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crecordsheet.h"
 #include "crecordwriter.h"
 
 #include <QString>
@@ -20,15 +21,15 @@ class SheetModel;
 class CXlsRecordWriter : public CRecordWriter
 {
 public:
-    static constexpr int kFirstDataRow = 8;
+    static constexpr int kFirstDataRow = RecordSheet::kHeaderRows;
     static constexpr int kSaveEvery = 30;
 
     explicit CXlsRecordWriter(BiffXl::BookModel &book);
     ~CXlsRecordWriter() override;
 
     bool create(const QString &path) override;
-    bool writeHeader(const TRecordHeader &header) override;
-    bool writeRow(const TAveragedRow &row) override;
+    bool writeHeader(const std::vector<TRecordRow> &rows) override;
+    bool writeRow(const TRecordRow &row) override;
     bool finish() override;
     QString errorString() const override;
     bool sheetFull() const override;
@@ -42,13 +43,12 @@ private:
     void putText(int row, int column, const QString &text);
     void putWideText(int row, int column, const QString &text);
     void putNumber(int row, int column, double value, int decimals);
-    void putValue(int row, int column, bool valid, double value);
+    void putRow(int row, const TRecordRow &cells);
     // Writes the whole workbook and, when reload, reads it back to hold it.
     bool save(bool reload);
 
     BiffXl::BookModel &m_book;
     QString m_path;
-    TRecordLayout m_layout;
     int m_row = kFirstDataRow;
     bool m_full = false;
     QString m_error;

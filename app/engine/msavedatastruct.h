@@ -12,17 +12,30 @@ struct MSaveDataStruct
     enum AverageSelection : qint16 { NoAverage = 0, AverageByCount = 1, AverageByTime = 2 };
     enum AverageMethod : qint16 { ArithmeticMean = 0, RootMeanSquare = 3 };
 
-    qint32 fileType = CsvFile;          // "LogFileAsIdx"
-    qint32 prefixType = DateTimePrefix; // "LogFilePrFixIdx"
-    qint32 fileCounter = 0;             // "LogFileCount"
-    QString completePathText;           // "LogFileIn": the save page's preview text
-    QString fileNamePart;               // "LogFileName"
-    QString folder;                     // "LogFilePath"
+    // Their keys in "ConfigFile.ini" [General].
+    struct Keys
+    {
+        static constexpr const char *fileType = "LogFileAsIdx";
+        static constexpr const char *prefixType = "LogFilePrFixIdx";
+        static constexpr const char *fileCounter = "LogFileCount";
+        static constexpr const char *completePathText = "LogFileIn";
+        static constexpr const char *fileNamePart = "LogFileName";
+        static constexpr const char *folder = "LogFilePath";
+        static constexpr const char *averageTime = "measurementSamplingRate";
+        static constexpr const char *averageSelected = "averageSelected";
+    };
+
+    qint32 fileType = CsvFile;
+    qint32 prefixType = DateTimePrefix;
+    qint32 fileCounter = 0;
+    QString completePathText;           // the save page's preview text
+    QString fileNamePart;
+    QString folder;
     QString typePatterns[2];            // "*.csv", "*.xls", by fileType
     QString prefixNames[2];             // "DateTime", "Counter", by prefixType
     QString averageName;                // display name of the averaging method
-    quint32 averageTime = 0;            // "measurementSamplingRate": window in ms
-    qint16 averageSelected = NoAverage; // "averageSelected"
+    quint32 averageTime = 0;            // window in ms
+    qint16 averageSelected = NoAverage;
     qint16 averageMethod = ArithmeticMean;
     qint32 averageAmount = 0;           // samples per averaged row
 };

@@ -1,6 +1,7 @@
 #include "tdaqapi.h"
 
-#include <QDebug>
+#include "enginelog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
@@ -44,7 +45,7 @@ void TDaqApi::load(const QString &folder)
     delete module;
     module = new QLibrary(path);
     if (!module->load()) {
-        qDebug() << "oQT-zADU:" << module->errorString();
+        qCDebug(lcEngine) << "oQT-zADU:" << module->errorString();
         return;
     }
     bool all = true;

@@ -13,8 +13,9 @@ class SONALIB_EXPORT CBlockParser : public CSensorParaHandler
 public:
     CBlockParser() = default;
 
-    // Writes the library-wide list to "volralib2.xml" in the working folder.
-    void saveConfig();
+    // Writes the library-wide list to "volralib2.xml" in the working folder;
+    // true only when the file was really written.
+    bool saveConfig();
 
     // The library-wide list; its records live until the library is unloaded.
     static QList<TSensorPara *> &sensorList();

@@ -9,15 +9,8 @@
 
 class QFile;
 
-// Raw data block, the reply to "b" (the same layout arrives over TCP), with
-// C channels, M measurements and W bytes per value:
-//   offset 0                          1 byte   header, not interpreted
-//   1 + m * (4 + C * W)               4 bytes  time of measurement m, big-endian
-//   5 + m * (4 + C * W) + c * W       W bytes  channel c, big-endian signed
-//                                              (W = 2 is sign-extended)
-// Channels run module by module, its field sensors then its temperature:
-// with P field sensors per temperature, sensor i is channel i + i / P and the
-// temperature of module j is channel P + j * (P + 1).
+// The data block, the reply to "b", is read by the device codec
+// (devicecodec/datablock.h); its channels are the codec's values per sample.
 //
 // Parameter replies to "a0", "t", "e0": 4 bytes, byte 0 ignored, bytes 1..3
 // hexadecimal digits, most significant first ("0".."9", "a".."f").

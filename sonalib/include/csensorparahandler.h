@@ -2,10 +2,10 @@
 
 #include "sonalib_global.h"
 #include "tsensorpara.h"
+#include "xmlstatehandler.h"
 
 #include <QList>
 #include <QString>
-#include <QXmlDefaultHandler>
 
 // The reading half of the sensor-parameter file format, shared by every
 // reader of such files: the grammar, the text collection, the number
@@ -26,26 +26,13 @@
 // name the list that records are appended to, and add the reader's own
 // members (a list setter, its writer). Nothing else needs overriding. Parse
 // either with parseFile(), or by setting the object as the content handler
-// of a QXmlSimpleReader (the four content-handler overrides below run the
-// same state machine). Write with writeSensorParaFile() (sensorparawriter.h).
-class SONALIB_EXPORT CSensorParaHandler : public QXmlDefaultHandler
+// of a QXmlSimpleReader (CXmlStateHandler). Write with writeSensorParaFile()
+// (sensorparawriter.h).
+class SONALIB_EXPORT CSensorParaHandler : public CXmlStateHandler
 {
 public:
     CSensorParaHandler() = default;
     ~CSensorParaHandler() override;
-    CSensorParaHandler(const CSensorParaHandler &) = delete;
-    CSensorParaHandler &operator=(const CSensorParaHandler &) = delete;
-
-    bool startDocument() override;
-    bool startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
-                      const QXmlAttributes &atts) override;
-    bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
-    bool characters(const QString &ch) override;
-
-    // Reads the file at path into the target list. False when the file cannot
-    // be opened, is not well-formed XML or breaks the grammar; whatever was
-    // read before the stop stays in the list.
-    bool parseFile(const QString &path);
 
     // Conversions of a value element's collected (already trimmed) text.
     static float toFloatValue(const QString &text);   // empf, x, y, z; 0 when not a number
@@ -72,9 +59,10 @@ private:
     };
     enum Value { Sn, Tkal, Empf, DirX, DirY, DirZ, Dk, Tk };
 
-    bool enter(const QString &qName);
-    void leave();
-    bool collect(const QString &piece);
+    void restart() override;
+    bool enter(const QString &qName) override;
+    void leave() override;
+    bool collect(const QString &piece) override;
     void store();
 
     int m_state = AtDocument;

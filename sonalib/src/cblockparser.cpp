@@ -26,7 +26,7 @@ QList<TSensorPara *> *CBlockParser::targetList()
     return &sensorList();
 }
 
-void CBlockParser::saveConfig()
+bool CBlockParser::saveConfig()
 {
-    writeSensorParaFile(QStringLiteral("volralib2.xml"), sensorList(), SensorParaLayout::Library);
+    return writeSensorParaFile(QStringLiteral("volralib2.xml"), sensorList(), SensorParaLayout::Library);
 }

@@ -1,5 +1,6 @@
 #include "cdevicelib.h"
 
+#include "datablock.h"
 #include "modulerom.h"
 #include "usbtransport.h"
 
@@ -185,10 +186,9 @@ int CDeviceLib::GetData(TADData *frame)
         waited.start();
         int blocksRead = 0;
         for (;;) {
-            const quint32 *newer = std::find_if(blockTimes, blockTimes + m, [this](quint32 t) { return t > lastTime; });
-            if (newer != blockTimes + m) {
-                const int index = int(newer - blockTimes);
-                lastTime = *newer;
+            const int index = DataBlock::nextNewer(blockTimes, m, lastTime, true);
+            if (index >= 0) {
+                lastTime = blockTimes[index];
                 copyMeasurement(index, frame);
                 break;
             }

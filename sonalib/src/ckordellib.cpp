@@ -1,6 +1,6 @@
 #include "ckordellib.h"
 
-#include "byteorder.h"
+#include "datablock.h"
 #include "usbtransport.h"
 
 #include <algorithm>
@@ -45,38 +45,25 @@ void CKordelLib::getallparameter(unsigned short *sensorsOut, unsigned short *cha
     unsigned long n = kReceiveBytes;
     receiveText(0, receiveArea(), n);
 
-    // W = ((n - 1) / M - 4) / C. A reply too short for M time stamps, or a
-    // device reporting no sensors or no measurements, keeps the width.
+    // A reply too short for M time stamps, or a device reporting no sensors
+    // or no measurements, keeps the width.
     const unsigned long m = measurements;
     if (m == 0 || s == 0 || n < 1 + 4 * m)
         return;
-    const unsigned long perMeasurement = (n - 1) / m - 4;
-    const unsigned long divisor = chanPerTemp > 0 ? s + s / unsigned(chanPerTemp) : s;
-    bytesPerValue = int(perMeasurement / divisor);
+    bytesPerValue = DataBlock::valueLength(qint64(n), s, int(m), chanPerTemp);
 }
 
 int CKordelLib::GetData()
 {
     if (!allocated)
         return 0;
-    const qint64 c = channels;
-    const qint64 w = bytesPerValue;
-    const qint64 m = tableMeasurements;
-    const int n = int(std::min<qint64>(m * (c * w + 4) + 1, kReceiveBytes));
+    const DataBlock::Geometry g{channels, bytesPerValue, tableMeasurements};
+    const int n = int(std::min<qint64>(g.recordSize() * g.measurements + 1, kReceiveBytes));
     unsigned char *area = receiveArea();
     const int status = getvalues(0, area, n);
 
     // Measurements that the requested size cannot hold keep their values.
-    const qint64 stride = 4 + c * w;
-    const qint64 complete = std::min<qint64>(m, (n - 1) / stride);
-    for (qint64 k = 0; k < complete; ++k) {
-        unsigned char *at = area + 1 + k * stride;
-        blockTimes[k] = quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | quint32(at[3]);
-        if (w != 2 && w != 4)
-            continue;
-        for (qint64 ch = 0; ch < c; ++ch)
-            swapanz(&blockValues[k * c + ch], at + 4 + ch * w, int(w));
-    }
+    DataBlock::unpack(area, n, g, blockTimes, blockValues);
     return status;
 }
 

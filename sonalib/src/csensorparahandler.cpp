@@ -1,42 +1,14 @@
 #include "csensorparahandler.h"
 
-#include "xmlelementreader.h"
-
 #include <cmath>
 
 CSensorParaHandler::~CSensorParaHandler() = default;
 
-bool CSensorParaHandler::startDocument()
+void CSensorParaHandler::restart()
 {
     m_state = AtDocument;
     m_current = nullptr;
     m_text.clear();
-    return true;
-}
-
-bool CSensorParaHandler::startElement(const QString &, const QString &, const QString &qName,
-                                      const QXmlAttributes &)
-{
-    return enter(qName);
-}
-
-bool CSensorParaHandler::endElement(const QString &, const QString &, const QString &)
-{
-    leave();
-    return true;
-}
-
-bool CSensorParaHandler::characters(const QString &ch)
-{
-    return collect(ch);
-}
-
-bool CSensorParaHandler::parseFile(const QString &path)
-{
-    startDocument();
-    return readXmlElements(path, {[this](const QString &qName) { return enter(qName); },
-                                  [this] { leave(); },
-                                  [this](const QString &text) { return collect(text); }});
 }
 
 bool CSensorParaHandler::enter(const QString &qName)

@@ -1,5 +1,7 @@
 #include "sonalib.h"
 
+#include "datablock.h"
+
 #include "offsetfile.h"
 
 #include <QCryptographicHash>
@@ -104,12 +106,8 @@ int SonaLib::DriverInitDev(int readParamsArgument)
     if (!reader)
         return 1;
     reader->getallparameter(&AnzSens, &ChanPerTemp, &AnzMessw);
-    int channels = AnzSens;
-    AnzTemp = AnzSens;
-    if (ChanPerTemp != 0) {
-        AnzTemp = static_cast<unsigned short>(AnzSens / ChanPerTemp);
-        channels = AnzSens + AnzTemp;
-    }
+    AnzTemp = ChanPerTemp != 0 ? static_cast<unsigned short>(AnzSens / ChanPerTemp) : AnzSens;
+    const int channels = DataBlock::valuesPerSample(AnzSens, ChanPerTemp);
     // A frame's value count is 16 bits wide.
     reader->channels = std::min(channels, 0xFFFF);
     reader->allocmem(AnzSens, AnzTemp, AnzMessw);

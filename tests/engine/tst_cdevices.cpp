@@ -4,7 +4,12 @@
 #include "testworkdir.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace {
 using Fault = FakeTcpDevice::BlockFault;
@@ -183,6 +188,38 @@ private slots:
         QVERIFY(c.getParameters());
         QCOMPARE(c.anzSens, quint16(1));
         QVERIFY(!root.isDeviceAvailable());
+        CDevices::clearList();
+    }
+
+    // The scan thread reads the selected entry while the GUI thread lists and
+    // withdraws entries; the list's lock keeps every read whole (a torn read
+    // of a list being reallocated shows up under the sanitizers).
+    void selectionReadWhileListing()
+    {
+        CDevices::clearList();
+        std::atomic_bool stop{false};
+        std::atomic_int wrongType{0};
+        QThread *reader = QThread::create([&] {
+            while (!stop) {
+                if (CDevices *entry = CDevices::selected(); entry && entry->type != CDevices::NetworkDevice)
+                    ++wrongType;
+                for (CDevices *entry : CDevices::listed())
+                    if (entry->type != CDevices::NetworkDevice)
+                        ++wrongType;
+            }
+        });
+        reader->start();
+        std::vector<std::unique_ptr<CDevices>> entries;
+        for (int i = 0; i < 2000; ++i) {
+            entries.push_back(std::make_unique<CDevices>(QStringLiteral("Network %1").arg(i),
+                                                         int(CDevices::NetworkDevice)));
+            if (i % 3 == 0)
+                CDevices::clearList();
+        }
+        stop = true;
+        QVERIFY(reader->wait(10000));
+        delete reader;
+        QCOMPARE(wrongType.load(), 0);
         CDevices::clearList();
     }
 };

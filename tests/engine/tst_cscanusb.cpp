@@ -32,8 +32,8 @@ struct UsbWorker
         rec.attach(scan);
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
-        ok = ok && CDevices::deviceCount > 0 && scan->sonaLib.DriverUseDev(0) == 0;
-        scan->sonaLib.DriverInitDev(0);
+        ok = ok && CDevices::deviceCount > 0 && scan->DriverUseDev(0) == 0;
+        scan->DriverInitDev(0);
         scan->setupBlockGeometry(&data.blockGeometry);
         {
             QMutexLocker lock(&data.offsetLock);
@@ -49,7 +49,7 @@ struct UsbWorker
         scan->stopProcess();
         // The device table is the library's own: release the device as the
         // main window does, so that the next test opens its own.
-        scan->sonaLib.DriverUnuseDev();
+        scan->DriverUnuseDev();
         thread.quit();
         thread.wait();
         CDevices::clearList();
@@ -93,8 +93,9 @@ private slots:
         root.scanDevices();
         QCOMPARE(CDevices::deviceCount, 2);
         QCOMPARE(CDevices::currentDevice, 0);
-        QCOMPARE(CDevices::deviceList.at(0)->name, scan.sonaLib.GetDevName(0));
-        QCOMPARE(CDevices::deviceList.at(1)->name, scan.sonaLib.GetDevName(1));
+        QCOMPARE(scan.getDevNumber(), 2);
+        QCOMPARE(CDevices::deviceList.at(0)->name, scan.GetDevName(0));
+        QCOMPARE(CDevices::deviceList.at(1)->name, scan.GetDevName(1));
         QVERIFY(!CDevices::deviceList.at(0)->name.isEmpty());
         QCOMPARE(CDevices::deviceList.at(0)->type, int(CDevices::UsbDevice));
         QVERIFY(root.isDeviceAvailable());

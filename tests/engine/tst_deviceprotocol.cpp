@@ -1,5 +1,5 @@
 #include "deviceprotocol.h"
-#include "tcpdatablock.h"
+#include "datablock.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -133,18 +133,18 @@ private slots:
         QFETCH(int, measurements);
         QFETCH(int, perTemp);
         QFETCH(int, length);
-        QCOMPARE(TcpDataBlock::valueLength(bytes, sensors, measurements, perTemp), length);
+        QCOMPARE(DataBlock::valueLength(bytes, sensors, measurements, perTemp), length);
     }
 
     void geometryBounds()
     {
-        TcpDataBlock::Geometry g{21, 4, 4};
+        DataBlock::Geometry g{21, 4, 4};
         QCOMPARE(g.blockSize(), qint64(353));
         QVERIFY(g.isUsable());
-        TcpDataBlock::Geometry huge{65535 + 21845, 50, 65535};
+        DataBlock::Geometry huge{65535 + 21845, 50, 65535};
         QVERIFY2(!huge.isUsable(), "a block beyond the work buffer must be refused");
         QVERIFY(huge.blockSize() > 0);
-        TcpDataBlock::Geometry none{0, 4, 4};
+        DataBlock::Geometry none{0, 4, 4};
         QCOMPARE(none.blockSize(), qint64(0));
         QVERIFY(!none.isUsable());
     }
@@ -165,11 +165,11 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(int, decoded);
         // Two measurements of one value each.
-        const TcpDataBlock::Geometry g{1, width, 2};
+        const DataBlock::Geometry g{1, width, 2};
         const QByteArray block = QByteArray("B") + be32(100) + value + be32(0xFFFFFFF0) + value;
         quint32 times[2] = {};
         qint32 values[2] = {};
-        QVERIFY(TcpDataBlock::decode(block, g, times, values));
+        QVERIFY(DataBlock::decode(block, g, times, values));
         QCOMPARE(times[0], quint32(100));
         QCOMPARE(times[1], quint32(0xFFFFFFF0));
         QCOMPARE(values[0], decoded);
@@ -189,13 +189,71 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, sizeDelta);
-        const TcpDataBlock::Geometry g{2, width, 1};
+        const DataBlock::Geometry g{2, width, 1};
         const QByteArray block(int(g.blockSize()) + sizeDelta, '\x11');
         quint32 times[1] = {7};
         qint32 values[2] = {5, 5};
-        QVERIFY(!TcpDataBlock::decode(block, g, times, values));
+        QVERIFY(!DataBlock::decode(block, g, times, values));
         QCOMPARE(times[0], quint32(7));
         QCOMPARE(values[0], 5);
+    }
+
+    // The USB readers hand over what the read brought: only complete records
+    // are unpacked, and an undecodable width still gives the times.
+    void unpackPartialBlocks_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("unpacked");
+        QTest::addColumn<bool>("valuesWritten");
+        QTest::newRow("whole block") << 4 << 0 << 2 << true;
+        QTest::newRow("second record one byte short") << 4 << 1 << 1 << true;
+        QTest::newRow("shorter than one record") << 4 << 17 << 0 << false;
+        QTest::newRow("width 3: times only") << 3 << 0 << 2 << false;
+    }
+    void unpackPartialBlocks()
+    {
+        QFETCH(int, width);
+        QFETCH(int, cut);
+        QFETCH(int, unpacked);
+        QFETCH(bool, valuesWritten);
+        const DataBlock::Geometry g{2, width, 2};
+        QByteArray block("B");
+        for (quint32 t : {100u, 200u}) {
+            block += be32(t);
+            block += QByteArray(2 * width, '\x01');
+        }
+        block.chop(cut);
+        quint32 times[2] = {7, 7};
+        qint32 values[4] = {5, 5, 5, 5};
+        const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
+        QCOMPARE(DataBlock::unpack(bytes, block.size(), g, times, values), unpacked);
+        QCOMPARE(times[0], unpacked > 0 ? 100u : 7u);
+        QCOMPARE(times[1], unpacked > 1 ? 200u : 7u);
+        QVERIFY2((values[0] != 5) == valuesWritten, "values written only for a decodable width");
+        QCOMPARE(values[3], unpacked > 1 && valuesWritten ? 0x01010101 : 5);
+    }
+
+    void nextNewer_data()
+    {
+        QTest::addColumn<QVector<quint32>>("times");
+        QTest::addColumn<quint32>("last");
+        QTest::addColumn<bool>("anyTaken");
+        QTest::addColumn<int>("index");
+        QTest::newRow("nothing taken: the first, even at time 0") << QVector<quint32>{0, 10} << 0u << false << 0;
+        QTest::newRow("first newer") << QVector<quint32>{100, 110, 105, 120} << 100u << true << 1;
+        QTest::newRow("older one skipped") << QVector<quint32>{100, 110, 105, 120} << 110u << true << 3;
+        QTest::newRow("none newer") << QVector<quint32>{100, 110} << 110u << true << -1;
+        QTest::newRow("time 0 taken, the next at 0 is not newer") << QVector<quint32>{0, 0, 5} << 0u << true << 2;
+        QTest::newRow("empty block") << QVector<quint32>{} << 0u << false << -1;
+    }
+    void nextNewer()
+    {
+        QFETCH(QVector<quint32>, times);
+        QFETCH(quint32, last);
+        QFETCH(bool, anyTaken);
+        QFETCH(int, index);
+        QCOMPARE(DataBlock::nextNewer(times.constData(), times.size(), last, anyTaken), index);
     }
 };
 

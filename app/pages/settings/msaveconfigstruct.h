@@ -12,7 +12,7 @@ struct MSaveConfigStruct : IniRecord::Base<MSaveConfigStruct>
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)
     {
-        visit("numeric", self.numeric, qint32(10));
-        visit("plot", self.plot, qint32(1));
+        visit("numeric", self.numeric, IniRecord::as<qint32>);
+        visit("plot", self.plot, IniRecord::as<qint32>);
     }
 };

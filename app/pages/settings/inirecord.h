@@ -9,15 +9,26 @@
 #include <limits>
 #include <type_traits>
 
+#include <vector>
+
 // Shared load/save of the flat settings records. A record lists each key once:
 //
 //   static const char *iniGroup();
 //   template <class Self, class Visit> static void forEachField(Self &self, Visit &&visit)
-//   { visit("key", self.member, storedDefault); ... }
+//   { visit("key", self.member, IniRecord::as<StoredType>); ... }
 //
-// The default's type is the type the key is stored as, so the table fixes key,
-// member, default and stored type in one line and load and save cannot disagree.
+// The table fixes key, member and the type the key is stored as in one line,
+// so load and save cannot disagree; a key's default is its member's
+// initialiser, read from a default-constructed record.
 namespace IniRecord {
+
+template <class T>
+struct StoredAs
+{
+    using type = T;
+};
+template <class T>
+constexpr StoredAs<T> as{};
 
 // A text that is not a number reads as 0; so does a number that is not finite.
 template <class T>
@@ -48,8 +59,8 @@ template <class Record>
 QSettings &write(QSettings &settings, const Record &record)
 {
     settings.beginGroup(QString::fromLatin1(Record::iniGroup()));
-    Record::forEachField(record, [&settings](const char *key, const auto &member, auto def) {
-        using Stored = decltype(def);
+    Record::forEachField(record, [&settings](const char *key, const auto &member, auto tag) {
+        using Stored = typename decltype(tag)::type;
         settings.setValue(QString::fromLatin1(key), QVariant::fromValue(static_cast<Stored>(member)));
     });
     settings.endGroup();
@@ -60,11 +71,18 @@ QSettings &write(QSettings &settings, const Record &record)
 template <class Record>
 QSettings &read(QSettings &settings, Record &record)
 {
+    const Record pristine;
+    std::vector<QVariant> defaults;
+    Record::forEachField(pristine, [&defaults](const char *, const auto &member, auto tag) {
+        using Stored = typename decltype(tag)::type;
+        defaults.push_back(QVariant::fromValue(static_cast<Stored>(member)));
+    });
     settings.beginGroup(QString::fromLatin1(Record::iniGroup()));
-    Record::forEachField(record, [&settings](const char *key, auto &member, auto def) {
-        using Stored = decltype(def);
+    size_t field = 0;
+    Record::forEachField(record, [&settings, &defaults, &field](const char *key, auto &member, auto tag) {
+        using Stored = typename decltype(tag)::type;
         using Member = std::remove_reference_t<decltype(member)>;
-        const QVariant v = settings.value(QString::fromLatin1(key), QVariant::fromValue(def));
+        const QVariant v = settings.value(QString::fromLatin1(key), defaults[field++]);
         member = static_cast<Member>(fromVariant<Stored>(v));
     });
     settings.endGroup();

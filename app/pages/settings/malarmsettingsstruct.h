@@ -7,9 +7,10 @@
 // Alarm sound settings ("alarm.ini").
 struct MAlarmSettingsStruct : IniRecord::Base<MAlarmSettingsStruct>
 {
-    bool SystemBeep = true;
-    QString SoundFile;  // a ".wav" file, used when SystemBeep is off
-    qint32 Interval = 300; // ms between alarm sounds
+    // The defaults are the constructor's.
+    bool SystemBeep;
+    QString SoundFile; // a ".wav" file, used when SystemBeep is off
+    qint32 Interval;   // ms between alarm sounds
 
     explicit MAlarmSettingsStruct(bool systemBeep = true, const QString &soundFile = QString(),
                                   qint32 interval = 300)
@@ -21,9 +22,9 @@ struct MAlarmSettingsStruct : IniRecord::Base<MAlarmSettingsStruct>
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)
     {
-        visit("SystemBeep", self.SystemBeep, true);
-        visit("SoundFile", self.SoundFile, QString());
-        visit("Interval", self.Interval, qint32(300));
+        visit("SystemBeep", self.SystemBeep, IniRecord::as<bool>);
+        visit("SoundFile", self.SoundFile, IniRecord::as<QString>);
+        visit("Interval", self.Interval, IniRecord::as<qint32>);
     }
 };
 

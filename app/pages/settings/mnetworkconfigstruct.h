@@ -17,8 +17,8 @@ struct MNetworkConfigStruct : IniRecord::Base<MNetworkConfigStruct>
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)
     {
-        visit("Port", self.Port, defaultPort());
-        visit("IP", self.IP, defaultAddress());
-        visit("UseDefaultConfig", self.UseDefaultConfig, true);
+        visit("Port", self.Port, IniRecord::as<qint32>);
+        visit("IP", self.IP, IniRecord::as<QString>);
+        visit("UseDefaultConfig", self.UseDefaultConfig, IniRecord::as<bool>);
     }
 };

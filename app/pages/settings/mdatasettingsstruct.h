@@ -16,10 +16,10 @@ struct MDataSettingsStruct : IniRecord::Base<MDataSettingsStruct>
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)
     {
-        visit("frequencyMs", self.frequencyMs, quint32(1));
-        visit("MeasurementRange", self.MeasurementRange, quint32(0));
-        visit("measurementUnit", self.measurementUnit, 1000.0);
-        visit("measurementSamplingRate", self.measurementSamplingRate, quint32(0));
+        visit("frequencyMs", self.frequencyMs, IniRecord::as<quint32>);
+        visit("MeasurementRange", self.MeasurementRange, IniRecord::as<quint32>);
+        visit("measurementUnit", self.measurementUnit, IniRecord::as<double>);
+        visit("measurementSamplingRate", self.measurementSamplingRate, IniRecord::as<quint32>);
     }
 };
 

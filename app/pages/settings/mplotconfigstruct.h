@@ -20,14 +20,14 @@ struct MPlotConfigStruct : IniRecord::Base<MPlotConfigStruct>
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)
     {
-        visit("replotIntervalMs", self.replotIntervalMs, qint32(100));
-        visit("xAxisTickStep", self.xAxisTickStep, 0.0);
-        visit("xAxisSubTicks", self.xAxisSubTicks, 0.0);
-        visit("yAxisTickStep", self.yAxisTickStep, 0.0);
-        visit("yAxisSubTicks", self.yAxisSubTicks, 0.0);
-        visit("xAxisRange", self.xAxisRange, qint32(3));
-        visit("yAxisRangeMax", self.yAxisRangeMax, 0.0);
-        visit("yAxisRangeMin", self.yAxisRangeMin, 0.0);
+        visit("replotIntervalMs", self.replotIntervalMs, IniRecord::as<qint32>);
+        visit("xAxisTickStep", self.xAxisTickStep, IniRecord::as<double>);
+        visit("xAxisSubTicks", self.xAxisSubTicks, IniRecord::as<double>);
+        visit("yAxisTickStep", self.yAxisTickStep, IniRecord::as<double>);
+        visit("yAxisSubTicks", self.yAxisSubTicks, IniRecord::as<double>);
+        visit("xAxisRange", self.xAxisRange, IniRecord::as<qint32>);
+        visit("yAxisRangeMax", self.yAxisRangeMax, IniRecord::as<double>);
+        visit("yAxisRangeMin", self.yAxisRangeMin, IniRecord::as<double>);
     }
 };
 

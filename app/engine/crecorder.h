@@ -1,0 +1,76 @@
+#pragma once
+
+#include "crecordsheet.h"
+#include "crecordwriter.h"
+#include "crowaverager.h"
+#include "msavedatastruct.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QDateTime;
+
+namespace BiffXl {
+class BookModel;
+}
+
+// The recorder of measurement files, owned by the data store: names and
+// creates the file (the counter included), writes the layout built once as
+// cells with the writer of the file type, averages samples into rows. Every
+// result goes back to the caller; the data store reports them.
+class CRecorder
+{
+    // The texts keep the data store's translation context, where they were
+    // translated first.
+    Q_DECLARE_TR_FUNCTIONS(CData)
+
+public:
+    // settings: the data store's recording settings, read at each start
+    // (the counter is advanced there); workbook: the one XLS files use.
+    CRecorder(MSaveDataStruct &settings, BiffXl::BookModel &workbook);
+    // A recording still open is closed with what it holds.
+    ~CRecorder();
+
+    // Creates the file in the settings' folder (defaultFolder when that is
+    // empty), never replacing one, and writes its header; header gets the
+    // averaging texts of the settings. False with the reason in error; the
+    // counter is then as it was.
+    bool start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error);
+
+    enum class Row { Pending, Written, Failed, Full };
+    // Adds one sample. Failed: the row was not written; error holds the
+    // reason the first time only, the rows written before stay. Full: the
+    // file takes no more rows; error says so and the recording must stop.
+    Row add(const RawDllData &sample, QString *error);
+
+    // Finishes the file and stores the counter in "ConfigFile.ini"; what
+    // failed on the way, in order.
+    QStringList stop();
+
+    bool isRecording() const { return bool(m_writer); }
+    // The file of the current recording (empty when none runs).
+    QString path() const { return m_path; }
+
+private:
+    std::unique_ptr<CRecordWriter> createWriter();
+    bool openFile(CRecordWriter &writer, const QString &defaultFolder, const QDateTime &now, QString *error);
+    QString nextStem(const QDateTime &now, int attempt);
+    QString createError(const QString &path, const QString &reason) const;
+    QString writeError() const;
+    QString typeText() const;
+    QString timeText() const;
+    QString amountText() const;
+
+    MSaveDataStruct &settings;
+    BiffXl::BookModel &workbook;
+    std::unique_ptr<CRecordWriter> m_writer;
+    CRowAverager m_averager;
+    TAveragedRow m_row;
+    TRecordLayout m_layout;
+    TRecordRow m_cells; // kept: its capacity serves every row
+    QString m_path;
+    bool m_writeErrorReported = false;
+};

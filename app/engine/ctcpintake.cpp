@@ -1,0 +1,88 @@
+#include "ctcpintake.h"
+
+#include "datablock.h"
+#include "enginelog.h"
+
+#include <algorithm>
+
+void CTcpIntake::setGeometry(quint16 perSample, qint16 width, quint16 measurements)
+{
+    valuesPerSample = perSample;
+    bytesPerValue = width;
+    anzMessw = measurements;
+    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
+    if (g.blockSize() > DataBlock::kMaxBlockBytes) {
+        qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
+        m_expectedBlockSize = 0;
+    } else {
+        m_expectedBlockSize = qint32(g.blockSize());
+    }
+    // Zero-filled: a value that was never decoded is 0, not whatever memory held.
+    blockValues.assign(size_t(valuesPerSample) * anzMessw, 0);
+    blockTimes.assign(anzMessw, 0u);
+    sampleValues.assign(valuesPerSample, 0);
+    sampleFlags.assign(valuesPerSample, 0);
+    m_sample.values = sampleValues.data();
+    m_sample.flags = sampleFlags.data();
+    m_sample.count = valuesPerSample;
+    lastTime = 0;
+    sampleTaken = false;
+}
+
+void CTcpIntake::release()
+{
+    std::vector<qint32>().swap(blockValues);
+    std::vector<quint32>().swap(blockTimes);
+    std::vector<qint32>().swap(sampleValues);
+    std::vector<quint8>().swap(sampleFlags);
+    m_sample.values = nullptr;
+    m_sample.flags = nullptr;
+    lastTime = 0;
+    sampleTaken = false;
+    bytesPerValue = 0;
+}
+
+CTcpIntake::Block CTcpIntake::take(const QByteArray &block, bool running)
+{
+    lastBlock = block;
+    if (block.size() != m_expectedBlockSize) {
+        if (running)
+            std::fill(blockTimes.begin(), blockTimes.end(), 0u);
+        return Block::WrongSize;
+    }
+    if (!running)
+        return Block::Kept;
+    if (bytesPerValue != 2 && bytesPerValue != 4)
+        return Block::Undecodable;
+    unpack();
+    return Block::Taken;
+}
+
+void CTcpIntake::unpackLast()
+{
+    unpack();
+}
+
+void CTcpIntake::unpack()
+{
+    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
+    if (blockTimes.size() < size_t(anzMessw) || blockValues.size() < size_t(anzMessw) * valuesPerSample)
+        return;
+    DataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data());
+}
+
+bool CTcpIntake::nextSample()
+{
+    m_sample.count = valuesPerSample;
+    m_sample.valid = 1;
+    const int measurements = std::min<int>(anzMessw, int(blockTimes.size()));
+    const int i = DataBlock::nextNewer(blockTimes.data(), measurements, lastTime, sampleTaken);
+    if (i < 0)
+        return false;
+    sampleTaken = true;
+    lastTime = blockTimes[size_t(i)];
+    std::copy_n(blockValues.begin() + ptrdiff_t(i) * valuesPerSample, valuesPerSample, sampleValues.begin());
+    std::fill(sampleFlags.begin(), sampleFlags.end(), quint8(1));
+    m_sample.time = lastTime;
+    return true;
+}
