@@ -112,6 +112,7 @@ Orvex::Orvex(QWidget *parent)
 {
     container = new QScrollArea;
     container->setMinimumSize(200, 200);
+    container->setFrameShape(QFrame::NoFrame);
     fadeTimer = new QTimer;
     fadeTimer->setInterval(25);
     connect(fadeTimer, &QTimer::timeout, this, &Orvex::handleOpacity);
@@ -146,7 +147,7 @@ void Orvex::createWidgets()
     data = new CData(this);
     scan = new CScan(nullptr, data);
     scanGate = new MScanGate(scan);
-    style = new MApplicationStyle(this);
+    appStyle = new MApplicationStyle(this);
     adminHandle = new MAdminHandle(this);
     quickLaunch = new MPlotQuickLaunch(this);
 
@@ -244,8 +245,8 @@ void Orvex::createWidgets()
     channelScroll->setPalette(white);
     channels = new MChannelWidget(channelScroll->viewport(), data);
     channelScroll->setWidget(channels);
-    statusBar = new MStatusBar(this, data);
-    setStatusBar(statusBar);
+    mainStatusBar = new MStatusBar(this, data);
+    setStatusBar(mainStatusBar);
 
     auto *adminShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F10), adminHandle);
     adminShortcut->setContext(Qt::WindowShortcut);
@@ -269,6 +270,10 @@ void Orvex::createWidgets()
     upperTime = new QLabel(plotArea);
     xAxisText = new QLabel(plotArea);
     xAxisText->setTextFormat(Qt::PlainText);
+    lowerTime->setObjectName(QStringLiteral("lowerTimeLabel"));
+    middleTime->setObjectName(QStringLiteral("middleTimeLabel"));
+    upperTime->setObjectName(QStringLiteral("upperTimeLabel"));
+    xAxisText->setObjectName(QStringLiteral("xAxisTextLabel"));
 
     // The outer stack in the order of its page names. Pages whose classes are
     // not part of this build keep their place with an empty stand-in, so that
@@ -370,7 +375,7 @@ void Orvex::connectSignals()
     connect(topBar, &MTopBarGui::sendOffsetReset, numeric, &MNumericGui::updateOffset);
     connect(topBar, &MTopBarGui::sendShowAbout, aboutPage, &MAboutGui::showAbout);
     connect(topBar, &MTopBarGui::sendShowPage, this, &Orvex::showPage);
-    connect(topBar, &MTopBarGui::sendGuiSize, style, &MApplicationStyle::setGuiSizeState);
+    connect(topBar, &MTopBarGui::sendGuiSize, appStyle, &MApplicationStyle::setGuiSizeState);
     connect(topBar, &MTopBarGui::sendGuiSize, this, &Orvex::handleGuiSizeChange);
     connect(topBar, &MTopBarGui::sendGuiSize, plot, &CCustomPlot::setFontSize);
     connect(topBar, &MTopBarGui::sendLoadDataCSV, plot, &CCustomPlot::loadPlotDataCSV);
@@ -388,13 +393,13 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendOffsetReady, numeric, &MNumericGui::updateOffset);
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);
     connect(scan, &CScan::deviceDisconnected, this, &Orvex::devDisconnected);
-    connect(scan, &CScan::sendWarning, statusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(scan, &CScan::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
     connect(&scanThread, &QThread::finished, scan, &QObject::deleteLater);
     connect(&scanThread, &QThread::finished, scanGate, &QObject::deleteLater);
 
     connect(data, &CData::saveStoped, topBar, &MTopBarGui::handleSaveStop);
     connect(data, &CData::saveStarted, topBar, &MTopBarGui::handleSaveStart);
-    connect(data, &CData::sendSaveError, statusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(data, &CData::sendSaveError, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
 
     for (QSlide *page : {static_cast<QSlide *>(aboutPage), static_cast<QSlide *>(savePlotPage),
                          static_cast<QSlide *>(languagePage)})
@@ -416,8 +421,8 @@ void Orvex::connectSignals()
     connect(numeric, &MNumericGui::setThresholdMax, plot, &CCustomPlot::setThresholdLineMax);
     connect(numeric, &MNumericGui::setThresholdMin, plot, &CCustomPlot::setThresholdLineMin);
 
-    connect(style, &MApplicationStyle::sendGuiSize, topBar, &MTopBarGui::setGuiSize);
-    connect(style, &MApplicationStyle::sizeChanged, topBar, &MTopBarGui::refillLayout);
+    connect(appStyle, &MApplicationStyle::sendGuiSize, topBar, &MTopBarGui::setGuiSize);
+    connect(appStyle, &MApplicationStyle::sizeChanged, topBar, &MTopBarGui::refillLayout);
     connect(adminHandle, &MAdminHandle::sendAdminStatus, this, &Orvex::handleAdminVisibility);
     connect(adminHandle, &MAdminHandle::sendAdminStatus, topBar, &MTopBarGui::setAdminMode);
     connect(languageHandler, &MLanguageHandler::sendLanguages, languagePage, &MLanguageGui::setLanguages);
@@ -438,7 +443,7 @@ void Orvex::connectSignals()
     connect(QGuiApplication::inputMethod(), &QInputMethod::visibleChanged, this,
             &Orvex::handleVirtualKeyboardVisibleChange);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, topBar, &MTopBarGui::updateLanguage);
-    connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, statusBar, &MStatusBar::updateLanguage);
+    connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, mainStatusBar, &MStatusBar::updateLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, numeric, &MNumericGui::updateLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, channels, &MChannelWidget::updateLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, graphics, &MGraphics::updateLanguage);
@@ -454,7 +459,7 @@ void Orvex::setupWindow()
     setObjectName(windowName);
     setWindowTitle(windowName + QLatin1Char(' ') + QLatin1String(kVersion));
     resize(1300, 850);
-    setMinimumSize(style->getGuiSizeState() < MApplicationStyle::Large ? normalMinimumSize : largeMinimumSize);
+    setMinimumSize(appStyle->getGuiSizeState() < MApplicationStyle::Large ? normalMinimumSize : largeMinimumSize);
     setContextMenuPolicy(Qt::PreventContextMenu);
     // Taking the window in resizes it to the container's viewport; the
     // container takes the window's intended size instead.
@@ -478,8 +483,8 @@ void Orvex::startScanThread()
 
 void Orvex::loadSettings()
 {
-    style->loadSettings();
-    data->guiSize = style->getGuiSizeState();
+    appStyle->loadSettings();
+    data->guiSize = appStyle->getGuiSizeState();
     handleGuiSizeChange(data->guiSize);
     deviceInit();
     languageHandler->initLanguageHandler(QString());
@@ -751,8 +756,8 @@ void Orvex::initdev(bool state)
         config.measurementSamplingRate = 0;
         qCDebug(lcShell) << "MS:" << config.frequencyMs;
         if (!config.saveToFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat))
-            statusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
-        statusBar->updateFrequency(config);
+            mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
+        mainStatusBar->updateFrequency(config);
         updateDisplay();
     } else {
         prozstop();
@@ -864,18 +869,24 @@ void Orvex::enableGui(bool state)
 
 // --- sensor files ------------------------------------------------------------
 
+Orvex::FileChoice Orvex::chooseSensorFile(bool save)
+{
+    QWidget *parent = save ? this : nullptr;
+    if (fileChooser)
+        return fileChooser(parent, save);
+    QFileDialog dialog(parent, QString(), save ? QString() : QStringLiteral("."),
+                       tr("sensorparameter (*.xml);;Modulanordnung (*.xml)"));
+    dialog.setWindowTitle(save ? tr("Save") : tr("Load"));
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    // The kind is told by the filter's place: its text is translated.
+    return {dialog.selectedFiles().first(), dialog.nameFilters().indexOf(dialog.selectedNameFilter())};
+}
+
 void Orvex::filesensorenopen()
 {
-    FileChoice choice;
-    if (fileChooser) {
-        choice = fileChooser(nullptr, false);
-    } else {
-        QFileDialog dialog(nullptr, QString(), QStringLiteral("."), tr("sensorparameter (*.xml);;Modulanordnung (*.xml)"));
-        dialog.setWindowTitle(tr("Load"));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            choice = {dialog.selectedFiles().first(), dialog.nameFilters().indexOf(dialog.selectedNameFilter())};
-    }
+    const FileChoice choice = chooseSensorFile(false);
     if (choice.file.isEmpty())
         return;
     if (choice.filterIndex == 0) {
@@ -897,16 +908,7 @@ void Orvex::filesensorenopen()
 
 void Orvex::filesensorensave()
 {
-    FileChoice choice;
-    if (fileChooser) {
-        choice = fileChooser(this, true);
-    } else {
-        QFileDialog dialog(this, QString(), QString(), tr("sensorparameter (*.xml);;Modulanordnung (*.xml)"));
-        dialog.setWindowTitle(tr("Save"));
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            choice = {dialog.selectedFiles().first(), dialog.nameFilters().indexOf(dialog.selectedNameFilter())};
-    }
+    const FileChoice choice = chooseSensorFile(true);
     if (choice.file.isEmpty() || (choice.filterIndex != 0 && choice.filterIndex != 1))
         return;
     QString name = choice.file;
@@ -937,7 +939,7 @@ void Orvex::filesensorensave()
         written = parser.saveConfig(name);
     }
     if (!written)
-        statusBar->showMessage(tr("The file could not be written."));
+        mainStatusBar->showMessage(tr("The file could not be written."));
 }
 
 // --- number picker and views -------------------------------------------------
@@ -1069,7 +1071,7 @@ void Orvex::updateDisplay()
     channels->updateLanguage();
     plot->updateDisplay(true);
     graphics->startUpdate();
-    statusBar->updateDisplay();
+    mainStatusBar->updateDisplay();
     emit sendDeviceChanged(devices);
 }
 

@@ -61,6 +61,8 @@ public:
 
     // The top-level window (what is shown, closed and made full screen).
     QScrollArea *topLevel() const { return container; }
+    CData *dataStore() const { return data; }
+    CScan *worker() const { return scan; }
 
     // Seam for the sensor file dialogs: a test answers instead of a dialog.
     // Returns the chosen file and the index of the chosen filter (0 sensor
@@ -133,6 +135,7 @@ private:
     void releaseUnavailable();
     bool askStopRecording(const QString &text);
     void unbindSpinBox();
+    FileChoice chooseSensorFile(bool save);
     QWidget *addOuterPage(const QString &name, QWidget *page);
 
     MAdminHandle::AdminStates adminState = MAdminHandle::User;
@@ -157,7 +160,7 @@ private:
     CData *data = nullptr;
     CScan *scan = nullptr;
     MScanGate *scanGate = nullptr;
-    MApplicationStyle *style = nullptr;
+    MApplicationStyle *appStyle = nullptr;
     MAdminHandle *adminHandle = nullptr;
     MPlotQuickLaunch *quickLaunch = nullptr;
     QPushButton *plotsButton = nullptr;
@@ -194,7 +197,7 @@ private:
     QTabWidget *tabWidget = nullptr;
     QScrollArea *channelScroll = nullptr;
     MChannelWidget *channels = nullptr;
-    MStatusBar *statusBar = nullptr;
+    MStatusBar *mainStatusBar = nullptr;
     MHoverWindow *hoverWindow = nullptr;
     MTumbler *picker = nullptr;
     QWidget *timeStrip = nullptr;
