@@ -118,73 +118,73 @@
 <context>
     <name>CData</name>
     <message>
-        <location filename="../../engine/cdata.cpp" line="55"/>
-        <location filename="../../engine/cdata.cpp" line="56"/>
+        <location filename="../../engine/cdata.cpp" line="48"/>
+        <location filename="../../engine/cdata.cpp" line="49"/>
         <source>Not set</source>
         <translation>Nicht gesetzt</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="166"/>
+        <location filename="../../engine/cdata.cpp" line="162"/>
         <source>*.csv</source>
         <translation>*.csv</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="167"/>
+        <location filename="../../engine/cdata.cpp" line="163"/>
         <source>*.xls</source>
         <translation>*.xls</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="168"/>
+        <location filename="../../engine/cdata.cpp" line="164"/>
         <source>DateTime</source>
         <translation>Datum und Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="169"/>
+        <location filename="../../engine/cdata.cpp" line="165"/>
         <source>Counter</source>
         <translation>Zähler</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="396"/>
+        <location filename="../../engine/crecorder.cpp" line="82"/>
         <source>The measurement file %1 cannot be created: %2</source>
         <translation>Die Messdatei %1 kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="416"/>
+        <location filename="../../engine/crecorder.cpp" line="107"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="416"/>
+        <location filename="../../engine/crecorder.cpp" line="107"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="416"/>
+        <location filename="../../engine/crecorder.cpp" line="107"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="416"/>
+        <location filename="../../engine/crecorder.cpp" line="107"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="458"/>
+        <location filename="../../engine/crecorder.cpp" line="127"/>
         <source>Measurements cannot be recorded to this file type.</source>
         <translation>In diesen Dateityp können keine Messungen aufgezeichnet werden.</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="490"/>
+        <location filename="../../engine/crecorder.cpp" line="163"/>
         <source>The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.</source>
         <translation>Die Messdatei %1 ist voll: ein Tabellenblatt fasst 65536 Zeilen. Die Aufzeichnung wurde beendet.</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="503"/>
+        <location filename="../../engine/crecorder.cpp" line="87"/>
         <source>Writing the measurement file %1 failed: %2. The rows written before are kept.</source>
         <translation>Das Schreiben der Messdatei %1 ist fehlgeschlagen: %2. Die zuvor geschriebenen Zeilen bleiben erhalten.</translation>
     </message>
     <message>
-        <location filename="../../engine/cdata.cpp" line="517"/>
+        <location filename="../../engine/crecorder.cpp" line="185"/>
         <source>The file counter cannot be stored in %1.</source>
         <translation>Der Dateizähler kann nicht in %1 gespeichert werden.</translation>
     </message>
@@ -200,27 +200,27 @@
 <context>
     <name>CScan</name>
     <message>
-        <location filename="../../engine/cscan.cpp" line="244"/>
+        <location filename="../../engine/cscan.cpp" line="183"/>
         <source>The offset measurement was abandoned: the device delivers no new data.</source>
         <translation>Die Offsetmessung wurde abgebrochen: das Gerät liefert keine neuen Daten.</translation>
     </message>
     <message>
-        <location filename="../../engine/cscan.cpp" line="467"/>
+        <location filename="../../engine/cdevicecommands.cpp" line="17"/>
         <source>The command is too long (%1 characters).</source>
         <translation>Der Befehl ist zu lang (%1 Zeichen).</translation>
     </message>
     <message>
-        <location filename="../../engine/cscan.cpp" line="603"/>
+        <location filename="../../engine/cmoduleromtransfer.cpp" line="17"/>
         <source>Reading the module ROM failed (module 1, error %1).</source>
         <translation>Das Lesen des Modul-ROMs ist fehlgeschlagen (Modul 1, Fehler %1).</translation>
     </message>
     <message>
-        <location filename="../../engine/cscan.cpp" line="616"/>
+        <location filename="../../engine/cmoduleromtransfer.cpp" line="25"/>
         <source>Reading the module ROM failed (module %1, error %2).</source>
         <translation>Das Lesen des Modul-ROMs ist fehlgeschlagen (Modul %1, Fehler %2).</translation>
     </message>
     <message>
-        <location filename="../../engine/cscan.cpp" line="637"/>
+        <location filename="../../engine/cmoduleromtransfer.cpp" line="41"/>
         <source>Writing the module ROM failed (module %1, error %2).</source>
         <translation>Das Schreiben des Modul-ROMs ist fehlgeschlagen (Modul %1, Fehler %2).</translation>
     </message>
@@ -1035,57 +1035,215 @@ Soll sie überschrieben werden?</translation>
     </message>
 </context>
 <context>
+    <name>Orvex</name>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="185"/>
+        <source>Control</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="220"/>
+        <source>© Quenlo Messtechnik. All rights reserved.</source>
+        <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="221"/>
+        <source>Phone: </source>
+        <translation>Telefon: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="221"/>
+        <source>Fax: </source>
+        <translation>Fax: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="222"/>
+        <source>e-Mail: </source>
+        <translation>E-Mail: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="323"/>
+        <location filename="../../shell/window/orvex.cpp" line="857"/>
+        <source>Sensors</source>
+        <translation>Sensoren</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="589"/>
+        <source>Stop Scan?</source>
+        <translation>Messung beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="596"/>
+        <location filename="../../shell/window/orvex.cpp" line="621"/>
+        <source>Scan still getting saved. Stoping the scan will also end the saving.
+Really stop scan?</source>
+        <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
+Messung wirklich beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="628"/>
+        <source>Exit Application</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="628"/>
+        <source>Really exit application?</source>
+        <translation>Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="670"/>
+        <location filename="../../shell/window/orvex.cpp" line="712"/>
+        <location filename="../../shell/window/orvex.cpp" line="726"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="670"/>
+        <source>Device isn&apos;t available anymore.</source>
+        <translation>Das Gerät ist nicht mehr verfügbar.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="678"/>
+        <source>Scan still getting saved. Deinitialize will end saving the Scan.
+Really deinitialize device?</source>
+        <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
+Gerät wirklich deinitialisieren?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="712"/>
+        <source>Device already in use.</source>
+        <translation>Das Gerät wird bereits verwendet.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="726"/>
+        <source>No device selected.</source>
+        <translation>Kein Gerät ausgewählt.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="759"/>
+        <source>&quot;dataConfig.ini&quot; could not be written.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="849"/>
+        <source>Plots</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="850"/>
+        <source>Show the plot</source>
+        <translation>Diagramm anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="851"/>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="852"/>
+        <source>Show the values</source>
+        <translation>Werte anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="853"/>
+        <source>Graphics</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="854"/>
+        <source>Show the graphics</source>
+        <translation>Grafik anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="858"/>
+        <source>Return to main page</source>
+        <translation>Zurück zur Hauptseite</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="878"/>
+        <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
+        <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="879"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="879"/>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <source>Do you want to overwrite the file?</source>
+        <translation>Soll die Datei überschrieben werden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="922"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="923"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="942"/>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="102"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="85"/>
+        <location filename="../../engine/crecordsheet.cpp" line="46"/>
         <source>SETUP</source>
         <translation>SETUP</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="103"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="86"/>
+        <location filename="../../engine/crecordsheet.cpp" line="47"/>
         <source>Data Rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="104"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="87"/>
+        <location filename="../../engine/crecordsheet.cpp" line="48"/>
         <source>Average type</source>
         <translation>Mittelungsart</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="105"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="88"/>
+        <location filename="../../engine/crecordsheet.cpp" line="49"/>
         <source>Measurement Sampling Rate</source>
         <translation>Messabtastrate</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="106"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="89"/>
+        <location filename="../../engine/crecordsheet.cpp" line="50"/>
         <source>Average amount</source>
         <translation>Mittelungsanzahl</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="107"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="90"/>
+        <location filename="../../engine/crecordsheet.cpp" line="51"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="110"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="97"/>
+        <location filename="../../engine/crecordsheet.cpp" line="54"/>
         <source>OFFSET</source>
         <translation>OFFSET</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="126"/>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="107"/>
+        <location filename="../../engine/crecordsheet.cpp" line="68"/>
         <source>DATA</source>
         <translation>DATA</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="128"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="115"/>
         <source>the worksheet is full (%1 rows)</source>
         <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>

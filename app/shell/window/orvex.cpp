@@ -248,9 +248,8 @@ void Orvex::createWidgets()
     mainStatusBar = new MStatusBar(this, data);
     setStatusBar(mainStatusBar);
 
-    auto *adminShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F10), adminHandle);
-    adminShortcut->setContext(Qt::WindowShortcut);
-    connect(adminShortcut, &QShortcut::activated, adminHandle, &MAdminHandle::showAdminDialog);
+    // The access-level handler owns its own shortcuts (Ctrl+Alt+F10 and the
+    // one X11 lets through).
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
         auto *closeShortcut = new QShortcut(keys, this);
         closeShortcut->setContext(Qt::WindowShortcut);
@@ -429,6 +428,9 @@ void Orvex::connectSignals()
     connect(languageHandler, &MLanguageHandler::sendCurrentLanguage, languagePage, &MLanguageGui::setCurrentLanguage);
     connect(languagePage, &MLanguageGui::sendLanguageChanged, languageHandler, &MLanguageHandler::setNewLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, this, &Orvex::updateLanguage);
+    connect(languageHandler, &MLanguageHandler::sendWarning, this, [this](QString title, QString text) {
+        QMessageBox::warning(this, title, text);
+    });
     connect(swipeEater, &SwipeGestureEater::gestureRight, this, &Orvex::backToMainPage);
     connect(swipeEater, &SwipeGestureEater::sendExit, this, &Orvex::backToMainPage);
     connect(swipeEater, &SwipeGestureEater::toogleFullscreen, this, &Orvex::handleFullscreenToogle);
