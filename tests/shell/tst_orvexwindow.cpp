@@ -1,10 +1,12 @@
 #include "cblockparser1.h"
+#include "ccustomplot.h"
 #include "cdata.h"
 #include "cdevices.h"
 #include "cscan.h"
 #include "enginemetatypes.h"
 #include "faketcpdevice.h"
 #include "madminhandle.h"
+#include "mgraphics.h"
 #include "mlanguagegui.h"
 #include "mnumericgui.h"
 #include "modalanswer.h"
@@ -99,6 +101,7 @@ private slots:
     void bootloaderLevelOpensDeveloperPage();
     void sensorFilesThroughTheDialogSeam();
     void pickerBindsSpinBoxes();
+    void sampleDeliveryOrder();
     void timeLabels_data();
     void timeLabels();
     void guiSizeThirty();
@@ -468,6 +471,46 @@ void TstOrvexWindow::pickerBindsSpinBoxes()
     second.reset();
     w.handleHoverExit();
     QCOMPARE(first->value(), 33);
+}
+
+namespace {
+// Records which of the watched objects receive queued slot calls, in order.
+class MetaCallOrder : public QObject
+{
+public:
+    explicit MetaCallOrder(QList<QObject *> watched)
+        : watched(std::move(watched))
+    {
+    }
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall && watched.contains(receiver))
+            order << receiver;
+        return false;
+    }
+    QList<QObject *> watched;
+    QList<QObject *> order;
+};
+} // namespace
+
+void TstOrvexWindow::sampleDeliveryOrder()
+{
+    Orvex w;
+    QObject *plot = w.findChild<CCustomPlot *>();
+    QObject *numeric = w.findChild<MNumericGui *>();
+    QObject *graphics = w.findChild<MGraphics *>();
+    QVERIFY(plot && numeric && graphics);
+    MetaCallOrder probe({plot, w.dataStore(), numeric, graphics});
+    qApp->installEventFilter(&probe);
+
+    RawDllData sample;
+    sample.resize(4);
+    CScan *worker = w.worker();
+    QMetaObject::invokeMethod(worker, [worker, sample] { emit worker->sendAverageData(sample); },
+                              Qt::BlockingQueuedConnection);
+    QTRY_COMPARE(probe.order.size(), 4);
+    qApp->removeEventFilter(&probe);
+    QCOMPARE(probe.order, (QList<QObject *>{plot, w.dataStore(), numeric, graphics}));
 }
 
 void TstOrvexWindow::timeLabels_data()
