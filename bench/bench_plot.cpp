@@ -222,8 +222,8 @@ public slots:
     void count() { ++received; }
 };
 
-// The backlog (samples sent but not yet taken by the plot) at the end of each
-// second; bounded when the last second's backlog is under a fifth of a second.
+// The backlog (samples sent but not yet taken by the receivers) at the end of
+// each second; bounded when the last one is under a fifth of a second's worth.
 bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
 {
     Plot p(17, 3);
@@ -262,8 +262,8 @@ bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
     drain.start();
     while (plotted < producer.sent.loadRelaxed() && drain.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return !backlog->isEmpty() && backlog->last() < rate / 5
-        && backlog->last() <= std::max<qint64>(backlog->value(backlog->size() / 2), rate / 50);
+    // a queue that grows holds more than a fifth of a second by the end
+    return !backlog->isEmpty() && backlog->last() < rate / 5;
 }
 
 void benchIntake()

@@ -339,6 +339,11 @@ void CData::resetOffset()
 
 // ---- recording ----
 
+QString CData::recordFolder() const
+{
+    return CRecorder::folderOf(saveSettings, defaultFolder);
+}
+
 TRecordHeader CData::recordHeader() const
 {
     TRecordHeader h;

@@ -138,6 +138,9 @@ public:
     // cannot be opened or the input is not such a file.
     bool convertRawFile(const QString &inputPath, const QString &outputPath);
 
+    // The folder the next recording goes to: the chosen one, else the default.
+    QString recordFolder() const;
+
     // The file of the current recording (empty when none runs).
     QString recordingPath() const { return m_recorder.path(); }
 

@@ -49,13 +49,18 @@ QString CRecorder::nextStem(const QDateTime &now, int attempt)
     return stem;
 }
 
+QString CRecorder::folderOf(const MSaveDataStruct &settings, const QString &defaultFolder)
+{
+    return settings.folder.isEmpty() ? defaultFolder : settings.folder;
+}
+
 // Never replaces a file: a taken name moves on to the next counter or gets
 // "_1", "_2", ... A failure leaves the counter as it was.
 bool CRecorder::openFile(CRecordWriter &writer, const QString &defaultFolder, const QDateTime &now,
                          QString *error)
 {
     const qint32 counterBefore = settings.fileCounter;
-    const QString folder = settings.folder.isEmpty() ? defaultFolder : settings.folder;
+    const QString folder = folderOf(settings, defaultFolder);
     const QString suffix = settings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
                                                                          : QStringLiteral(".xls");
     QString path;

@@ -34,6 +34,9 @@ public:
     // A recording still open is closed with what it holds.
     ~CRecorder();
 
+    // The folder a recording of these settings goes to.
+    static QString folderOf(const MSaveDataStruct &settings, const QString &defaultFolder);
+
     // Creates the file in the settings' folder (defaultFolder when that is
     // empty), never replacing one, and writes its header; header gets the
     // averaging texts of the settings. False with the reason in error; the

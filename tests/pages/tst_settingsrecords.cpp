@@ -106,10 +106,14 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("frequency");
         QTest::addColumn<double>("unit");
-        QTest::newRow("words") << QByteArray("[Data]\nfrequencyMs=fast\nmeasurementUnit=milli\n") << 0 << 0.0;
+        // A divisor that is not a positive finite number loads as the mT divisor.
+        QTest::newRow("words") << QByteArray("[Data]\nfrequencyMs=fast\nmeasurementUnit=milli\n") << 0 << 1000.0;
         QTest::newRow("negative for unsigned") << QByteArray("[Data]\nfrequencyMs=-5\nmeasurementUnit=1\n") << 0 << 1.0;
-        QTest::newRow("not finite") << QByteArray("[Data]\nfrequencyMs=2\nmeasurementUnit=1e999\n") << 2 << 0.0;
-        QTest::newRow("nan") << QByteArray("[Data]\nmeasurementUnit=nan\n") << 1 << 0.0;
+        QTest::newRow("not finite") << QByteArray("[Data]\nfrequencyMs=2\nmeasurementUnit=1e999\n") << 2 << 1000.0;
+        QTest::newRow("nan") << QByteArray("[Data]\nmeasurementUnit=nan\n") << 1 << 1000.0;
+        QTest::newRow("zero divisor") << QByteArray("[Data]\nmeasurementUnit=0\n") << 1 << 1000.0;
+        QTest::newRow("negative divisor") << QByteArray("[Data]\nmeasurementUnit=-100\n") << 1 << 1000.0;
+        QTest::newRow("G kept") << QByteArray("[Data]\nmeasurementUnit=100\n") << 1 << 100.0;
         QTest::newRow("noise") << QByteArray("\xff\x00\x01=[[\n") << 1 << 1000.0;
     }
     void garbage()

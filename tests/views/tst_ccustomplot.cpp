@@ -53,6 +53,17 @@ void TstCCustomPlot::buildPlacesChannelsOnTheirAxes()
     PlotFixture none(0, 0);
     QCOMPARE(none.live()->graphCount(), 1);
     QCOMPARE(none.graph(0)->valueAxis(), none.live()->yAxis);
+
+    // a given number of graphs, no BTotal of its own
+    QList<QCPRange> sent;
+    connect(f.plot.get(), &CCustomPlot::sendRange, this, [&sent](QCPRange r) { sent.append(r); });
+    f.plot->updateDisplay(4);
+    QCOMPARE(f.live()->graphCount(), 4);
+    QCOMPARE(f.graph(3)->valueAxis(), f.live()->yAxis2);
+    QCOMPARE(sent.size(), 1);
+    f.plot->updateDisplay(false);
+    QCOMPARE(f.live()->graphCount(), 4);
+    QCOMPARE(sent.size(), 2);
 }
 
 void TstCCustomPlot::intakeAverages_data()

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include <vector>
 
@@ -67,6 +68,16 @@ QSettings &write(QSettings &settings, const Record &record)
     return settings;
 }
 
+// A record may mend values it cannot work with after reading (void afterRead()).
+template <class Record, class = void>
+struct HasAfterRead : std::false_type
+{
+};
+template <class Record>
+struct HasAfterRead<Record, std::void_t<decltype(std::declval<Record &>().afterRead())>> : std::true_type
+{
+};
+
 // Every field is assigned: a missing key gives its default, not the old value.
 template <class Record>
 QSettings &read(QSettings &settings, Record &record)
@@ -86,6 +97,8 @@ QSettings &read(QSettings &settings, Record &record)
         member = static_cast<Member>(fromVariant<Stored>(v));
     });
     settings.endGroup();
+    if constexpr (HasAfterRead<Record>::value)
+        record.afterRead();
     return settings;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QMetaType>
 
+#include <cmath>
+
 // Data rate, range and unit of the acquisition ("dataConfig.ini").
 struct MDataSettingsStruct : IniRecord::Base<MDataSettingsStruct>
 {
@@ -20,6 +22,13 @@ struct MDataSettingsStruct : IniRecord::Base<MDataSettingsStruct>
         visit("MeasurementRange", self.MeasurementRange, IniRecord::as<quint32>);
         visit("measurementUnit", self.measurementUnit, IniRecord::as<double>);
         visit("measurementSamplingRate", self.measurementSamplingRate, IniRecord::as<quint32>);
+    }
+    // A divisor of 0 or below would turn every value into infinity or flip
+    // its sign: such a file gives the mT divisor.
+    void afterRead()
+    {
+        if (!(std::isfinite(measurementUnit) && measurementUnit > 0))
+            measurementUnit = 1000.0;
     }
 };
 

@@ -144,49 +144,97 @@
         <translation>Zähler</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="82"/>
+        <location filename="../../engine/crecorder.cpp" line="87"/>
         <source>The measurement file %1 cannot be created: %2</source>
         <translation>Die Messdatei %1 kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="107"/>
+        <location filename="../../engine/crecorder.cpp" line="112"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="107"/>
+        <location filename="../../engine/crecorder.cpp" line="112"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="107"/>
+        <location filename="../../engine/crecorder.cpp" line="112"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="107"/>
+        <location filename="../../engine/crecorder.cpp" line="112"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="127"/>
+        <location filename="../../engine/crecorder.cpp" line="132"/>
         <source>Measurements cannot be recorded to this file type.</source>
         <translation>In diesen Dateityp können keine Messungen aufgezeichnet werden.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="163"/>
+        <location filename="../../engine/crecorder.cpp" line="168"/>
         <source>The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.</source>
         <translation>Die Messdatei %1 ist voll: ein Tabellenblatt fasst 65536 Zeilen. Die Aufzeichnung wurde beendet.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="87"/>
+        <location filename="../../engine/crecorder.cpp" line="92"/>
         <source>Writing the measurement file %1 failed: %2. The rows written before are kept.</source>
         <translation>Das Schreiben der Messdatei %1 ist fehlgeschlagen: %2. Die zuvor geschriebenen Zeilen bleiben erhalten.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="185"/>
+        <location filename="../../engine/crecorder.cpp" line="190"/>
         <source>The file counter cannot be stored in %1.</source>
         <translation>Der Dateizähler kann nicht in %1 gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CFirmwareFlasher</name>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Upgrading... </source>
+        <translation>Aktualisiere... </translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
+        <source>Step</source>
+        <translation>Schritt</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="323"/>
+        <source>of</source>
+        <translation>von</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="355"/>
+        <source>The flashing tool crashed.</source>
+        <translation>Das Flash-Werkzeug ist abgestürzt.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="357"/>
+        <source>The flashing tool ended with exit code %1.</source>
+        <translation>Das Flash-Werkzeug endete mit dem Rückgabewert %1.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="359"/>
+        <source>The flashing tool ended before the upgrade was complete.</source>
+        <translation>Das Flash-Werkzeug endete, bevor die Aktualisierung vollständig war.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="374"/>
+        <source>The flashing tool could not be started: %1</source>
+        <translation>Das Flash-Werkzeug konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="379"/>
+        <source>The flashing tool did not end after reaching 100%.</source>
+        <translation>Das Flash-Werkzeug endete nach 100% nicht.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/cfirmwareflasher.cpp" line="399"/>
+        <source>The VaVa-Dididi is not completely upgraded: run the upgrade again.</source>
+        <translation>Das VaVa-Dididi ist nicht vollständig aktualisiert: Starten Sie die Aktualisierung erneut.</translation>
     </message>
 </context>
 <context>
@@ -226,6 +274,71 @@
     </message>
 </context>
 <context>
+    <name>DeveloperMenu</name>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="60"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="60"/>
+        <source>Please stop the current measurement!</source>
+        <translation>Bitte die laufende Messung beenden!</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="64"/>
+        <location filename="../../pages/developermenu.cpp" line="85"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="64"/>
+        <source>No device available</source>
+        <translation>Kein Gerät verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="86"/>
+        <source>This function can only be used when connected with USB</source>
+        <translation>Diese Funktion ist nur bei einer USB-Verbindung verfügbar</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="97"/>
+        <location filename="../../pages/developermenu.cpp" line="113"/>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="97"/>
+        <source>Received</source>
+        <translation>Empfangen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="98"/>
+        <source>Raw</source>
+        <translation>Roh</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="109"/>
+        <source>Developer menu</source>
+        <translation>Entwicklermenü</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="110"/>
+        <source>Console</source>
+        <translation>Konsole</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="111"/>
+        <source>Put the device into bootloader mode</source>
+        <translation>Gerät in den Bootloader-Modus versetzen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/developermenu.cpp" line="112"/>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+</context>
+<context>
     <name>MAboutGui</name>
     <message>
         <location filename="../../shell/maboutgui.cpp" line="188"/>
@@ -249,6 +362,42 @@
         <location filename="../../shell/madminhandle.cpp" line="36"/>
         <source>Please insert the password:</source>
         <translation>Bitte geben Sie das Passwort ein:</translation>
+    </message>
+</context>
+<context>
+    <name>MAlarmGui</name>
+    <message>
+        <location filename="../../pages/malarmgui.cpp" line="77"/>
+        <source>Alarm Settings</source>
+        <translation>Alarmeinstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>MAlarmSoundControls</name>
+    <message>
+        <location filename="../../pages/malarmsoundcontrols.cpp" line="67"/>
+        <source>Standard Beep</source>
+        <translation>Standardton</translation>
+    </message>
+    <message>
+        <location filename="../../pages/malarmsoundcontrols.cpp" line="68"/>
+        <source>Search sound</source>
+        <translation>Ton suchen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/malarmsoundcontrols.cpp" line="69"/>
+        <source>Soundfile</source>
+        <translation>Tondatei</translation>
+    </message>
+    <message>
+        <location filename="../../pages/malarmsoundcontrols.cpp" line="70"/>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <location filename="../../pages/malarmsoundcontrols.cpp" line="71"/>
+        <source> ms</source>
+        <translation> ms</translation>
     </message>
 </context>
 <context>
@@ -357,6 +506,87 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source>Activate/ Deactivate every z channel</source>
         <translation>Alle z-Kanäle ein-/ausschalten</translation>
+    </message>
+</context>
+<context>
+    <name>MConsoleGui</name>
+    <message>
+        <location filename="../../pages/mconsolegui.cpp" line="55"/>
+        <source>Console</source>
+        <translation>Konsole</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mconsolegui.cpp" line="56"/>
+        <source>Input:</source>
+        <translation>Eingabe:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mconsolegui.cpp" line="57"/>
+        <source>Output:</source>
+        <translation>Ausgabe:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mconsolegui.cpp" line="58"/>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mconsolegui.cpp" line="59"/>
+        <source>Send the currently entered text to the device</source>
+        <translation>Den eingegebenen Text an das Gerät senden</translation>
+    </message>
+</context>
+<context>
+    <name>MDataSettingsGui</name>
+    <message>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="94"/>
+        <source>Data Settings</source>
+        <translation>Dateneinstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="95"/>
+        <source>Data rate</source>
+        <translation>Datenrate</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="96"/>
+        <source>Measurement Range</source>
+        <translation>Messbereich</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="97"/>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>MFirmwareDialog</name>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="46"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="48"/>
+        <source>Don&apos;t disconnect the device while upgrading.
+This process can take up to 8 minutes.</source>
+        <translation>Trennen Sie das Gerät während der Aktualisierung nicht.
+Der Vorgang kann bis zu 8 Minuten dauern.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="49"/>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="50"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mfirmwaredialog.cpp" line="98"/>
+        <source>Failed.</source>
+        <translation>Fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -615,6 +845,79 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
     </message>
 </context>
 <context>
+    <name>MPlotSettingsGui</name>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="122"/>
+        <source>Plot Settings</source>
+        <translation>Diagrammeinstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="123"/>
+        <source>Replot Interval:</source>
+        <translation>Aktualisierungsintervall:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="124"/>
+        <source>y-axis ticksteps:</source>
+        <translation>Teilung der y-Achse:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="125"/>
+        <source>x-axis range:</source>
+        <translation>Bereich der x-Achse:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="126"/>
+        <source>x-axis ticksteps:</source>
+        <translation>Teilung der x-Achse:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="127"/>
+        <source>x-axis subticksteps:</source>
+        <translation>Zwischenteilung der x-Achse:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="128"/>
+        <source>y-axis subticksteps:</source>
+        <translation>Zwischenteilung der y-Achse:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="129"/>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="130"/>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="131"/>
+        <source>Edit the ticksteps of the y-axis</source>
+        <translation>Teilung der y-Achse bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="132"/>
+        <source>Edit range of the x-Axis</source>
+        <translation>Bereich der x-Achse bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="133"/>
+        <source>Edit the ticksteps of the x-axis</source>
+        <translation>Teilung der x-Achse bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="134"/>
+        <source>Edit the subticksteps of the x-axis</source>
+        <translation>Zwischenteilung der x-Achse bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mplotsettingsgui.cpp" line="135"/>
+        <source>Edit the subticksteps of the y-axis</source>
+        <translation>Zwischenteilung der y-Achse bearbeiten</translation>
+    </message>
+</context>
+<context>
     <name>MProgressGui</name>
     <message>
         <location filename="../../shell/mprogressgui.cpp" line="58"/>
@@ -648,6 +951,221 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <location filename="../../views/mresizeplotaxis.cpp" line="52"/>
         <source>Min range:</source>
         <translation>Minimum:</translation>
+    </message>
+</context>
+<context>
+    <name>MSaveDataGui</name>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="181"/>
+        <source>Not allowed</source>
+        <translation>Nicht erlaubt</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="211"/>
+        <location filename="../../pages/msavedatagui.cpp" line="404"/>
+        <source>Change Directory</source>
+        <translation>Ordner wechseln</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="282"/>
+        <source>Method</source>
+        <translation>Methode</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="310"/>
+        <location filename="../../pages/msavedatagui.cpp" line="335"/>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="311"/>
+        <source>The folder %1 does not exist or cannot be written. No recording was started.</source>
+        <translation>Der Ordner %1 existiert nicht oder ist nicht beschreibbar. Es wurde keine Aufzeichnung gestartet.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="336"/>
+        <source>The settings could not be written to %1.</source>
+        <translation>Die Einstellungen konnten nicht in %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="397"/>
+        <source>Save Measurement</source>
+        <translation>Messung speichern</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="398"/>
+        <source>File Configuration</source>
+        <translation>Dateieinstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="399"/>
+        <source>Averaging</source>
+        <translation>Mittelung</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="400"/>
+        <source>File Prefix + Name + Type:</source>
+        <translation>Dateipräfix + Name + Typ:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="401"/>
+        <source>File Counter:</source>
+        <translation>Dateizähler:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="402"/>
+        <source>Directory Path:</source>
+        <translation>Ordnerpfad:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="403"/>
+        <source>Complete Filepath + Name:</source>
+        <translation>Vollständiger Dateipfad + Name:</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="405"/>
+        <source>Start saving measurement</source>
+        <translation>Messung aufzeichnen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="406"/>
+        <source>Save settings persistent</source>
+        <translation>Einstellungen dauerhaft speichern</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="407"/>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="408"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="409"/>
+        <source>No average</source>
+        <translation>Keine Mittelung</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="410"/>
+        <source>Average by time</source>
+        <translation>Mittelung über Zeit</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="411"/>
+        <source>Average by value</source>
+        <translation>Mittelung über Anzahl</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="413"/>
+        <source>Set the name of the file</source>
+        <translation>Dateinamen festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="414"/>
+        <source>Set the file counter</source>
+        <translation>Dateizähler festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="415"/>
+        <source>Set the file prefix</source>
+        <translation>Dateipräfix festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="416"/>
+        <source>Choose filetype</source>
+        <translation>Dateityp wählen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="417"/>
+        <source>Start writing the file with these settings</source>
+        <translation>Datei mit diesen Einstellungen schreiben</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="418"/>
+        <source>Save settings for next startup</source>
+        <translation>Einstellungen für den nächsten Start speichern</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="419"/>
+        <source>Close this window</source>
+        <translation>Dieses Fenster schließen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="420"/>
+        <source>Choose place to save file</source>
+        <translation>Speicherort der Datei wählen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="421"/>
+        <source>Restore default settings</source>
+        <translation>Standardeinstellungen wiederherstellen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="422"/>
+        <source>Don&apos;t use averaging</source>
+        <translation>Keine Mittelung verwenden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="423"/>
+        <source>Use the set time for averaging</source>
+        <translation>Die eingestellte Zeit zur Mittelung verwenden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="425"/>
+        <source>Use the set value for averaging</source>
+        <translation>Die eingestellte Anzahl zur Mittelung verwenden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="426"/>
+        <source> in hours</source>
+        <translation> in Stunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="427"/>
+        <source> in minutes</source>
+        <translation> in Minuten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="428"/>
+        <source> in seconds</source>
+        <translation> in Sekunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="429"/>
+        <source> in milliseconds</source>
+        <translation> in Millisekunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="431"/>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="432"/>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="433"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="434"/>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <source>Date+Time</source>
+        <translation>Datum+Uhrzeit</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <source>Counter</source>
+        <translation>Zähler</translation>
     </message>
 </context>
 <context>
@@ -776,6 +1294,350 @@ Soll sie überschrieben werden?</translation>
         <location filename="../../views/msaveplotgui.cpp" line="227"/>
         <source>Close this window</source>
         <translation>Dieses Fenster schließen</translation>
+    </message>
+</context>
+<context>
+    <name>MSensorsGui</name>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="184"/>
+        <source>Sensors</source>
+        <translation>Sensoren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="185"/>
+        <source>pos x [m]</source>
+        <translation>pos x [m]</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="185"/>
+        <source>pos y [m]</source>
+        <translation>pos y [m]</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="185"/>
+        <source>pos z [m]</source>
+        <translation>pos z [m]</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="186"/>
+        <source>dir x</source>
+        <translation>dir x</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="186"/>
+        <source>dir y</source>
+        <translation>dir y</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="186"/>
+        <source>dir z</source>
+        <translation>dir z</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="187"/>
+        <source>busadresse</source>
+        <translation>busadresse</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="187"/>
+        <source>snr</source>
+        <translation>snr</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="187"/>
+        <source>anz sens</source>
+        <translation>anz sens</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="187"/>
+        <source>anz temp</source>
+        <translation>anz temp</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="187"/>
+        <source>kaltemp</source>
+        <translation>kaltemp</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="188"/>
+        <source>kalib dat</source>
+        <translation>kalib dat</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="188"/>
+        <source>kalib pers</source>
+        <translation>kalib pers</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="188"/>
+        <source>kalib verf</source>
+        <translation>kalib verf</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="194"/>
+        <source>empf</source>
+        <translation>empf</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="194"/>
+        <source>tempempf</source>
+        <translation>tempempf</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="194"/>
+        <source>Nullp</source>
+        <translation>Nullp</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="197"/>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="198"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="199"/>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msensorsgui.cpp" line="200"/>
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>MServiceGroup</name>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="32"/>
+        <source>Select firmware</source>
+        <translation>Firmware auswählen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="107"/>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="108"/>
+        <source>Upgrade the firmware</source>
+        <translation>Firmware aktualisieren</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="118"/>
+        <source>VaVa-Dididi (v. </source>
+        <translation>VaVa-Dididi (v. </translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="255"/>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="256"/>
+        <source>The VaVa-Dididi is not connected. 
+Try again.</source>
+        <translation>Das VaVa-Dididi ist nicht verbunden. 
+Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <source>Error parsing file</source>
+        <translation>Fehler beim Lesen der Datei</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <source>The given file failed to parse.</source>
+        <translation>Die gewählte Datei konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <source>Invalid</source>
+        <translation>Ungültig</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <source>Invalid file.</source>
+        <translation>Ungültige Datei.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="304"/>
+        <source>The flashing tool &quot;%1&quot; was not found: install it, or set its path as &quot;%2&quot; in the group &quot;Firmware&quot; of &quot;ConfigFile.ini&quot;.</source>
+        <translation>Das Flash-Werkzeug &quot;%1&quot; wurde nicht gefunden: Installieren Sie es oder tragen Sie seinen Pfad als &quot;%2&quot; in der Gruppe &quot;Firmware&quot; von &quot;ConfigFile.ini&quot; ein.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="319"/>
+        <source>Upgrade stopped</source>
+        <translation>Aktualisierung abgebrochen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="320"/>
+        <source>The upgrade was stopped before it finished: the VaVa-Dididi is not completely upgraded. Run the upgrade again.</source>
+        <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Das VaVa-Dididi ist nicht vollständig aktualisiert. Starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="326"/>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <source>Unplug VaVa-Dididi</source>
+        <translation>VaVa-Dididi abstecken</translation>
+    </message>
+    <message>
+        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <source>Please unplug the VaVa-Dididi now!</source>
+        <translation>Bitte stecken Sie das VaVa-Dididi jetzt ab!</translation>
+    </message>
+</context>
+<context>
+    <name>MSettingsGui</name>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="303"/>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="304"/>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="306"/>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="307"/>
+        <source>Data Rate</source>
+        <translation>Datenrate</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="309"/>
+        <source>Set the rate at which the sensor collects data</source>
+        <translation>Rate der Datenerfassung des Sensors festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="310"/>
+        <source>Measurement Range</source>
+        <translation>Messbereich</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="311"/>
+        <source>Set the measurement range</source>
+        <translation>Messbereich festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="312"/>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="314"/>
+        <source>Plot</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="315"/>
+        <source>Replot Interval</source>
+        <translation>Aktualisierungsintervall</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="317"/>
+        <source>Set the rate at which the plot updates</source>
+        <translation>Rate der Diagrammaktualisierung festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="318"/>
+        <source>x-Axis Range</source>
+        <translation>Bereich der x-Achse</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="319"/>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="320"/>
+        <source>Set the range of the x Axis</source>
+        <translation>Bereich der x-Achse festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="322"/>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="324"/>
+        <source>Use the generic system sound</source>
+        <translation>Den Systemton verwenden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="325"/>
+        <source>Search for a custom soundfile to use as alarm</source>
+        <translation>Eigene Tondatei als Alarm suchen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="326"/>
+        <source>Path to the custom soundfile</source>
+        <translation>Pfad zur eigenen Tondatei</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="327"/>
+        <source>Set the interval</source>
+        <translation>Intervall festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="329"/>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="330"/>
+        <source>Default WiFi settings</source>
+        <translation>Standard-WLAN-Einstellungen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="331"/>
+        <source>Use the standard WiFi settings</source>
+        <translation>Die Standard-WLAN-Einstellungen verwenden</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="332"/>
+        <source>Custom IP</source>
+        <translation>Eigene IP</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="333"/>
+        <source>Set a custom IP</source>
+        <translation>Eigene IP festlegen</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="334"/>
+        <source>Custom Port</source>
+        <translation>Eigener Port</translation>
+    </message>
+    <message>
+        <location filename="../../pages/msettingsgui.cpp" line="335"/>
+        <source>Set a custom port</source>
+        <translation>Eigenen Port festlegen</translation>
+    </message>
+</context>
+<context>
+    <name>MSoundFileChoice</name>
+    <message>
+        <location filename="../../pages/soundfilechoice.cpp" line="8"/>
+        <source>Sounds %1</source>
+        <translation>Töne %1</translation>
+    </message>
+    <message>
+        <location filename="../../pages/soundfilechoice.cpp" line="9"/>
+        <source>Search sound file</source>
+        <translation>Tondatei suchen</translation>
     </message>
 </context>
 <context>
@@ -1062,140 +1924,140 @@ Soll sie überschrieben werden?</translation>
         <translation>E-Mail: </translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="323"/>
-        <location filename="../../shell/window/orvex.cpp" line="857"/>
+        <location filename="../../shell/window/orvex.cpp" line="322"/>
+        <location filename="../../shell/window/orvex.cpp" line="859"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="589"/>
+        <location filename="../../shell/window/orvex.cpp" line="591"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="596"/>
-        <location filename="../../shell/window/orvex.cpp" line="621"/>
+        <location filename="../../shell/window/orvex.cpp" line="598"/>
+        <location filename="../../shell/window/orvex.cpp" line="623"/>
         <source>Scan still getting saved. Stoping the scan will also end the saving.
 Really stop scan?</source>
         <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="628"/>
+        <location filename="../../shell/window/orvex.cpp" line="630"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="628"/>
+        <location filename="../../shell/window/orvex.cpp" line="630"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="670"/>
-        <location filename="../../shell/window/orvex.cpp" line="712"/>
-        <location filename="../../shell/window/orvex.cpp" line="726"/>
+        <location filename="../../shell/window/orvex.cpp" line="672"/>
+        <location filename="../../shell/window/orvex.cpp" line="714"/>
+        <location filename="../../shell/window/orvex.cpp" line="728"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="670"/>
+        <location filename="../../shell/window/orvex.cpp" line="672"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="678"/>
+        <location filename="../../shell/window/orvex.cpp" line="680"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="712"/>
+        <location filename="../../shell/window/orvex.cpp" line="714"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="726"/>
+        <location filename="../../shell/window/orvex.cpp" line="728"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="759"/>
+        <location filename="../../shell/window/orvex.cpp" line="761"/>
         <source>&quot;dataConfig.ini&quot; could not be written.</source>
         <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="849"/>
+        <location filename="../../shell/window/orvex.cpp" line="851"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="850"/>
+        <location filename="../../shell/window/orvex.cpp" line="852"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="851"/>
+        <location filename="../../shell/window/orvex.cpp" line="853"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="852"/>
+        <location filename="../../shell/window/orvex.cpp" line="854"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="853"/>
+        <location filename="../../shell/window/orvex.cpp" line="855"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="854"/>
+        <location filename="../../shell/window/orvex.cpp" line="856"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="858"/>
+        <location filename="../../shell/window/orvex.cpp" line="860"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="878"/>
+        <location filename="../../shell/window/orvex.cpp" line="880"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="879"/>
+        <location filename="../../shell/window/orvex.cpp" line="881"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="879"/>
+        <location filename="../../shell/window/orvex.cpp" line="881"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <location filename="../../shell/window/orvex.cpp" line="922"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <location filename="../../shell/window/orvex.cpp" line="922"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="922"/>
+        <location filename="../../shell/window/orvex.cpp" line="924"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="923"/>
+        <location filename="../../shell/window/orvex.cpp" line="925"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="942"/>
+        <location filename="../../shell/window/orvex.cpp" line="944"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
