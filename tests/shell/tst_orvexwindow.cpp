@@ -163,6 +163,11 @@ void TstOrvexWindow::startupWithoutDevice()
     SlidingStackedWidget *outer = outerStack(w);
     QVERIFY(outer);
     QCOMPARE(outer->count(), 12);
+    const QStringList names{"main",          "settings",        "plotSettings", "dataSettings",
+                            "console",       "sensors",         "saveMeasurement", "savePlot",
+                            "aboutWindow",   "alarmSettings",   "languageGui",  "devMenu"};
+    for (int i = 1; i < names.size(); ++i)
+        QCOMPARE(outer->widget(i)->objectName(), names.at(i));
     QCOMPARE(outer->currentIndex(), 0);
     auto *inner = qobject_cast<SlidingStackedWidget *>(outer->widget(0));
     QVERIFY(inner);
@@ -201,6 +206,9 @@ void TstOrvexWindow::tcpDeviceMeasuresByItself()
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
     QVERIFY(w.dataStore()->measurementRunning);
+    // The fake's first field value is about 1 mT: shown in mT, labelled mT.
+    QVERIFY2(firstShownValue(w).toDouble() < 100.0, qPrintable(firstShownValue(w)));
+    QCOMPARE(w.dataStore()->unitText, QStringLiteral("mT"));
 
     const QList<QByteArray> requests = device->requests();
     for (const QByteArray &expected : {QByteArray("devCon?"), QByteArray("a0"), QByteArray("s"), QByteArray("d0"),

@@ -7,9 +7,13 @@
 #include "cnetwork.h"
 #include "cscan.h"
 #include "csensorconfigparser.h"
+#include "developermenu.h"
 #include "maboutgui.h"
+#include "malarmgui.h"
 #include "mapplicationstyle.h"
 #include "mchannelwidget.h"
+#include "mconsolegui.h"
+#include "mdatasettingsgui.h"
 #include "mdatasettingsstruct.h"
 #include "mgraphics.h"
 #include "mhoverwindow.h"
@@ -17,10 +21,14 @@
 #include "mlanguagehandler.h"
 #include "mnumericgui.h"
 #include "mplotquicklaunch.h"
+#include "mplotsettingsgui.h"
 #include "mrendersvg.h"
 #include "msaveconfigstruct.h"
+#include "msavedatagui.h"
 #include "msaveplotgui.h"
 #include "mscangate.h"
+#include "msensorsgui.h"
+#include "msettingsgui.h"
 #include "msplitter.h"
 #include "mstatusbar.h"
 #include "mtopbargui.h"
@@ -135,11 +143,10 @@ void Orvex::init()
     loadSettings();
 }
 
-QWidget *Orvex::addOuterPage(const QString &name, QWidget *page)
+void Orvex::addOuterPage(const QString &name, QWidget *page)
 {
     page->setObjectName(name);
     pageIndex.insert(name, outerStack->addWidget(page));
-    return page;
 }
 
 void Orvex::createWidgets()
@@ -210,7 +217,16 @@ void Orvex::createWidgets()
 
     languagePage = new MLanguageGui(this);
     languageHandler = new MLanguageHandler(this);
+    consolePage = new MConsoleGui(this);
+    sensorsPage = new MSensorsGui(this);
+    developerPage = new DeveloperMenu(this, data);
+    sensorsPage->setData(data);
     savePlotPage = new MSavePlotGui(this);
+    plotSettingsPage = new MPlotSettingsGui(this);
+    plotSettingsPage->setData(data);
+    dataSettingsPage = new MDataSettingsGui(this);
+    dataSettingsPage->setData(data);
+    saveDataPage = new MSaveDataGui(this, data);
     plot = new CCustomPlot(this, data);
     savePlotPage->appendPlot(QStringLiteral("DataPlot"), plot->getDataPlot());
     savePlotPage->appendPlot(QStringLiteral("FFT"), plot->getFftPlot());
@@ -234,6 +250,8 @@ void Orvex::createWidgets()
     numeric = new MNumericGui(this, data);
     splitter = new MSplitter(Qt::Horizontal, this);
     graphics = new MGraphics(this);
+    alarmPage = new MAlarmGui(this);
+    settingsPage = new MSettingsGui(this, data);
     plotArea = new QWidget;
     tabWidget = new QTabWidget(central);
     channelScroll = new QScrollArea(this);
@@ -274,19 +292,18 @@ void Orvex::createWidgets()
     upperTime->setObjectName(QStringLiteral("upperTimeLabel"));
     xAxisText->setObjectName(QStringLiteral("xAxisTextLabel"));
 
-    // The outer stack in the order of its page names. Pages whose classes are
-    // not part of this build keep their place with an empty stand-in, so that
-    // every name keeps its index.
     pageIndex.insert(QStringLiteral("main"), outerStack->addWidget(innerStack));
-    for (const QString &name : {QStringLiteral("settings"), QStringLiteral("plotSettings"),
-                                QStringLiteral("dataSettings"), QStringLiteral("console"), QStringLiteral("sensors"),
-                                QStringLiteral("saveMeasurement")})
-        addOuterPage(name, new QWidget(this));
+    addOuterPage(QStringLiteral("settings"), settingsPage);
+    addOuterPage(QStringLiteral("plotSettings"), plotSettingsPage);
+    addOuterPage(QStringLiteral("dataSettings"), dataSettingsPage);
+    addOuterPage(QStringLiteral("console"), consolePage);
+    addOuterPage(QStringLiteral("sensors"), sensorsPage);
+    addOuterPage(QStringLiteral("saveMeasurement"), saveDataPage);
     addOuterPage(QStringLiteral("savePlot"), savePlotPage);
     addOuterPage(QStringLiteral("aboutWindow"), aboutPage);
-    addOuterPage(QStringLiteral("alarmSettings"), new QWidget(this));
+    addOuterPage(QStringLiteral("alarmSettings"), alarmPage);
     addOuterPage(QStringLiteral("languageGui"), languagePage);
-    addOuterPage(QStringLiteral("devMenu"), new QWidget(this));
+    addOuterPage(QStringLiteral("devMenu"), developerPage);
     innerPageIndex.insert(QStringLiteral("mainFrame"), innerStack->addWidget(numeric));
     innerPageIndex.insert(QStringLiteral("plots"), innerStack->addWidget(splitter));
     innerPageIndex.insert(QStringLiteral("graphics"), innerStack->addWidget(graphics));
@@ -340,9 +357,10 @@ void Orvex::createLayouts()
 void Orvex::createGestures()
 {
     swipeEater = new SwipeGestureEater(this);
-    for (QWidget *page : {static_cast<QWidget *>(savePlotPage), static_cast<QWidget *>(aboutPage),
-                          static_cast<QWidget *>(languagePage), static_cast<QWidget *>(this)})
-        page->installEventFilter(swipeEater);
+    const QList<QWidget *> filtered{plotSettingsPage, dataSettingsPage, consolePage, savePlotPage, saveDataPage,
+                                    sensorsPage, aboutPage, alarmPage, languagePage, settingsPage, developerPage, this};
+    for (QWidget *widget : filtered)
+        widget->installEventFilter(swipeEater);
     swipeRecognizer = new SwipeGestureRecognizer;
     swipeRecognizer->setGestureType(QGestureRecognizer::registerRecognizer(swipeRecognizer));
 }
@@ -400,9 +418,35 @@ void Orvex::connectSignals()
     connect(data, &CData::saveStarted, topBar, &MTopBarGui::handleSaveStart);
     connect(data, &CData::sendSaveError, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
 
-    for (QSlide *page : {static_cast<QSlide *>(aboutPage), static_cast<QSlide *>(savePlotPage),
-                         static_cast<QSlide *>(languagePage)})
+    // The sensors page's own back request stays unconnected: it leaves
+    // through the back button and the swipe eater.
+    for (QSlide *page : backToMainPages())
         connect(page, &QSlide::sendBackToMain, this, &Orvex::showMainPage);
+
+    connect(scan, &CScan::updateSensorData, sensorsPage, &MSensorsGui::updateData);
+    connect(scan, &CScan::sendDeveloperResponse, developerPage, &DeveloperMenu::gotDeveloperResponse);
+    connect(scan, &CScan::sendInputText, consolePage, &MConsoleGui::insertInputText);
+    connect(scan, &CScan::sendOutputText, consolePage, &MConsoleGui::insertOutputText);
+    connect(settingsPage, &MSettingsGui::sendAlarmSettings, numeric, &MNumericGui::setSettings);
+    connect(settingsPage, &MSettingsGui::sendDataSettings, scan, &CScan::setDataConfig, Qt::DirectConnection);
+    connect(settingsPage, &MSettingsGui::sendDataSettings, mainStatusBar, &MStatusBar::updateFrequency);
+    connect(settingsPage, &MSettingsGui::sendDataSettings, languageHandler, &MLanguageHandler::sendUpdateLanguage);
+    connect(settingsPage, &MSettingsGui::sendPlotSettings, plot, &CCustomPlot::setPlotConfig);
+    connect(settingsPage, &MSettingsGui::sendSettingsToCDATA, data, &CData::getSettingsData);
+    connect(alarmPage, &MAlarmGui::sendSettings, numeric, &MNumericGui::setSettings);
+    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, scan, &CScan::setDataConfig, Qt::DirectConnection);
+    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, mainStatusBar, &MStatusBar::updateFrequency);
+    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, languageHandler, &MLanguageHandler::sendUpdateLanguage);
+    connect(plotSettingsPage, &MPlotSettingsGui::sendConfig, plot, &CCustomPlot::setPlotConfig);
+    connect(plotSettingsPage, &MPlotSettingsGui::updateConfig, this, &Orvex::updateDisplay);
+    connect(sensorsPage, &MSensorsGui::sendSensorLoad, this, &Orvex::filesensorenopen);
+    connect(sensorsPage, &MSensorsGui::sendSensorSave, this, &Orvex::filesensorensave);
+    connect(sensorsPage, &MSensorsGui::sendSensorRead, scan, &CScan::readAllSlavesRom);
+    connect(sensorsPage, &MSensorsGui::sendSensorWrite, scan, &CScan::writeAllSlavesRom);
+    connect(consolePage, &MConsoleGui::sendText, scan, qOverload<QString>(&CScan::sendText));
+    connect(developerPage, &DeveloperMenu::sendText, scan, qOverload<QString, bool>(&CScan::sendText));
+    connect(numeric, &MNumericGui::sendAverage, saveDataPage, &MSaveDataGui::setAverageValue);
+    connect(numeric, &MNumericGui::sendAverageType, saveDataPage, &MSaveDataGui::setAverageMethod);
 
     connect(channels, &MChannelWidget::sendChannelState, plot, &CCustomPlot::setChannelState, Qt::QueuedConnection);
     connect(channels, &MChannelWidget::sendOffsetChanged, this, &Orvex::offsetUserChanged);
@@ -451,9 +495,15 @@ void Orvex::connectSignals()
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, graphics, &MGraphics::updateLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, plot, &CCustomPlot::updateLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, quickLaunch, &MPlotQuickLaunch::updateLanguage);
-    for (QSlide *page : {static_cast<QSlide *>(aboutPage), static_cast<QSlide *>(savePlotPage),
-                         static_cast<QSlide *>(languagePage)})
+    for (QSlide *page : backToMainPages())
         connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, page, &QSlide::updateLanguage);
+    connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, sensorsPage, &QSlide::updateLanguage);
+}
+
+QList<QSlide *> Orvex::backToMainPages() const
+{
+    return {consolePage, plotSettingsPage, dataSettingsPage, saveDataPage, aboutPage,
+            savePlotPage, alarmPage,   languagePage,     settingsPage, developerPage};
 }
 
 void Orvex::setupWindow()
@@ -490,8 +540,12 @@ void Orvex::loadSettings()
     handleGuiSizeChange(data->guiSize);
     deviceInit();
     languageHandler->initLanguageHandler(QString());
+    plotSettingsPage->loadConfig(true);
+    dataSettingsPage->loadConfig(true);
     channels->loadSettings(true);
+    alarmPage->loadConfig(true);
     plot->updateLanguage();
+    settingsPage->loadConfig(false);
 }
 
 Orvex::~Orvex()
@@ -656,6 +710,8 @@ void Orvex::deviceInit()
                 entry->network->closeConnection();
         CDevices::clearList();
     }
+    connect(settingsPage, &MSettingsGui::sendStopData, devices, &CDevices::setHaltDataNetwork,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
     devices->useNetwork = networkEnabled;
     if (networkEnabled && !network)
         network = new CNetwork;
@@ -751,6 +807,8 @@ void Orvex::initdev(bool state)
         data->deviceInitialised = true;
         prozstop();
         aboutPage->setFirmwareVersion(scan->getFirmwareVersion());
+        MDataSettingsStruct stored;
+        stored.loadFromFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat);
         MDataSettingsStruct config;
         config.frequencyMs = scan->getMeasurementFrequency();
         config.MeasurementRange = scan->getMeasurementRange();
@@ -759,6 +817,13 @@ void Orvex::initdev(bool state)
         qCDebug(lcShell) << "MS:" << config.frequencyMs;
         if (!config.saveToFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat))
             mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
+        // The file now says mT: the worker must divide by the same unit, or the
+        // values would not match their labels. Its only entry for the unit
+        // sends the device the rate and range just read from it, which changes
+        // nothing there.
+        if (!qFuzzyCompare(stored.measurementUnit, config.measurementUnit))
+            scan->setDataConfig(config);
+        settingsPage->loadConfig(false);
         mainStatusBar->updateFrequency(config);
         updateDisplay();
     } else {
@@ -800,6 +865,8 @@ void Orvex::showPage(QString name)
     helpAction->setVisible(false);
     for (QAction *action : {pageLabelAction, leftSpacerAction, rightSpacerAction})
         action->setVisible(true);
+    if (name == QLatin1String("settings"))
+        settingsPage->checkComPort();
     const int index = pageIndex.value(name, 0);
     pageLabel->setText(outerStack->widget(index)->windowTitle());
     outerStack->slideInIdx(index);
@@ -898,6 +965,8 @@ void Orvex::filesensorenopen()
         parser.parseFile(choice.file);
         data->replaceSensorList(records);
         data->setSensorParameters();
+        if (!data->sensorList.isEmpty())
+            sensorsPage->updateData();
     } else if (choice.filterIndex == 1) {
         QList<TBlockConfig *> records;
         CSensorConfigParser parser;
@@ -905,6 +974,8 @@ void Orvex::filesensorenopen()
         parser.parseFile(choice.file);
         data->replaceBlockList(records);
         data->setModuleLayout();
+        if (!data->sensorList.isEmpty())
+            sensorsPage->updateData();
     }
 }
 
