@@ -45,11 +45,12 @@ quint16 closedPort()
 }
 
 // The simulated USB library's scenario; "devices = 0" lists no USB device.
-bool useUsbScenario(const TestWorkDir &dir, const QByteArray &lines)
+bool useUsbScenario(const TestWorkDir &dir, const QByteArray &lines,
+                    const QString &name = QStringLiteral("scenario.sim"))
 {
-    if (!dir.writeFile(QStringLiteral("scenario.sim"), lines))
+    if (!dir.writeFile(name, lines))
         return false;
-    qputenv("SONALIB_USB_SIM", dir.filePath(QStringLiteral("scenario.sim")).toLocal8Bit());
+    qputenv("SONALIB_USB_SIM", dir.filePath(name).toLocal8Bit());
     return true;
 }
 
@@ -96,6 +97,7 @@ private slots:
     void pauseCancelsAQueuedStart();
     void busyUsbDevice_data();
     void busyUsbDevice();
+    void vanishedUsbDevice();
     void unpluggedUsbDeviceIsReleased();
     void pagesSlideAndEscapeDiscards();
     void bootloaderLevelOpensDeveloperPage();
@@ -317,20 +319,20 @@ void TstOrvexWindow::pauseCancelsAQueuedStart()
 
 void TstOrvexWindow::busyUsbDevice_data()
 {
-    QTest::addColumn<int>("busy");
+    QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("message");
     // Each use binds two pipes, so "busy" counts two refusals per attempt.
-    QTest::newRow("busy once: the retry takes it") << 2 << true << QString();
-    QTest::newRow("busy twice") << 4 << false << QStringLiteral("Device already in use.");
+    QTest::newRow("busy once: the retry takes it") << QByteArray("busy = 2") << true << QString();
+    QTest::newRow("busy twice") << QByteArray("busy = 4") << false << QStringLiteral("Device already in use.");
 }
 
 void TstOrvexWindow::busyUsbDevice()
 {
-    QFETCH(int, busy);
+    QFETCH(QByteArray, fault);
     QFETCH(bool, taken);
     QFETCH(QString, message);
-    QVERIFY(useUsbScenario(*dir, kOneUsb + "busy = " + QByteArray::number(busy) + "\n"));
+    QVERIFY(useUsbScenario(*dir, kOneUsb + fault + "\n"));
     Orvex w;
     QCOMPARE(CDevices::deviceCount, 1);
     QString shown;
@@ -345,6 +347,25 @@ void TstOrvexWindow::busyUsbDevice()
     // A device that was not opened is not measured.
     if (!taken)
         QVERIFY(!w.dataStore()->measurementRunning);
+}
+
+void TstOrvexWindow::vanishedUsbDevice()
+{
+    QVERIFY(useUsbScenario(*dir, kOneUsb));
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 1);
+    // Gone between the listing and its use.
+    QVERIFY(useUsbScenario(*dir, kNoUsb, QStringLiteral("gone.sim")));
+    QString shown;
+    answerNextModal<QMessageBox>([&shown](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    });
+    QVERIFY(fadeIn(w));
+    QTRY_COMPARE(shown, QStringLiteral("Device isn't available anymore."));
+    QVERIFY(!w.dataStore()->deviceInitialised);
+    QVERIFY(!w.dataStore()->measurementRunning);
+    QCOMPARE(CDevices::deviceCount, 0); // the list was rebuilt
 }
 
 void TstOrvexWindow::unpluggedUsbDeviceIsReleased()
