@@ -20,6 +20,7 @@
 #include "viewsmetatypes.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -500,6 +501,14 @@ void TstOrvexWindow::pickerBindsSpinBoxes()
     second.reset();
     w.handleHoverExit();
     QCOMPARE(first->value(), 33);
+
+    // A value beyond what the picker shows is not overwritten by its clamped one.
+    auto *large = new QDoubleSpinBox(&w);
+    large->setRange(0, 100000);
+    large->setValue(50000.5);
+    w.handleFocusChange(first, large);
+    w.handleHoverExit();
+    QCOMPARE(large->value(), 50000.5);
 }
 
 namespace {
