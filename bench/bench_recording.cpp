@@ -1,5 +1,6 @@
 // CSV recording throughput of the data store against the bare cost of
-// formatting and writing the same bytes.
+// formatting and writing the same bytes; the GUI thread's share of an XLS
+// recording and the saving worker's processor time.
 #include "cdata.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,16 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +40,8 @@ RawDllData makeSample(int n, qint32 time)
 }
 
 // Samples per second through CData::appendData, and the rows written.
-double recordSamples(const QString &folder, int values, int samples, qint16 averaging, int amount, int *rows)
+double recordSamples(const QString &folder, int values, int samples, qint16 averaging, int amount, int *rows,
+                     QString *file = nullptr)
 {
     CData data;
     data.channelsPerTemperature = 3;
@@ -54,35 +64,126 @@ double recordSamples(const QString &folder, int values, int samples, qint16 aver
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     *rows = int(f.readAll().count('\n')) - 8;
+    if (file)
+        *file = path;
     return samples / s;
 }
 
-// The same rows formatted with snprintf and written one write and flush per row.
-double rawRows(const QString &path, int values, int rows)
+// The floor: the same rows formatted with std::to_chars, decimal commas and
+// ";" separators, one write per row, into path.
+double floorRows(const QString &path, int values, int rows)
 {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    char line[16384];
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
     QVector<RawDllData> pool;
     for (int k = 0; k < kPool; ++k)
         pool.append(makeSample(values, k));
+    std::string line;
+    char digits[64];
+    const auto put = [&](double v) {
+        char *end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 3).ptr;
+        std::replace(digits, end, '.', ',');
+        line += ';';
+        line.append(digits, size_t(end - digits));
+    };
     QElapsedTimer t;
     t.start();
     for (int k = 0; k < rows; ++k) {
         const RawDllData &s = pool.at(k % kPool);
-        int n = std::snprintf(line, sizeof line, "%d;%d;%d;%d", 0, 0, k / 1000, k % 1000);
+        line = "0;0;";
+        char *end = std::to_chars(digits, digits + sizeof digits, s.time / 1000).ptr;
+        line.append(digits, size_t(end - digits));
+        line += ';';
+        end = std::to_chars(digits, digits + sizeof digits, s.time % 1000).ptr;
+        line.append(digits, size_t(end - digits));
         for (int g = 0; g < values / 4; ++g) {
-            for (int i = 0; i < 4; ++i)
-                n += std::snprintf(line + n, sizeof line - size_t(n), ";%.3f", double(s.values[4 * g + i]));
             const float *v = s.values + 4 * g;
-            n += std::snprintf(line + n, sizeof line - size_t(n), ";%.3f",
-                               std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+            for (int i = 0; i < 4; ++i)
+                put(double(v[i]));
+            put(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
         }
-        line[n++] = '\n';
-        f.write(line, n);
-        f.flush();
+        line += '\n';
+        if (::write(fd, line.data(), line.size()) != ssize_t(line.size()))
+            break;
     }
-    return rows / (t.nsecsElapsed() / 1e9);
+    const double perSecond = rows / (t.nsecsElapsed() / 1e9);
+    ::close(fd);
+    return perSecond;
+}
+
+// The lines of a file from line skip on.
+QList<QByteArray> linesOf(const QString &path, int skip)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().split('\n').mid(skip);
+}
+
+double threadCpuSeconds(clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// A full XLS recording of one-module samples. paced: after every 30 rows
+// the save is let end before the next row, as at 500 rows/s, where a save
+// has 60 ms; otherwise rows come as fast as the GUI thread hands them over.
+void xlsRecording(const QString &folder, bool paced)
+{
+    CData data;
+    data.channelsPerTemperature = 3;
+    data.setChannelCount(4);
+    data.saveSettings.folder = folder;
+    data.saveSettings.fileType = MSaveDataStruct::XlsFile;
+    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
+    data.StartScan();
+    QVector<RawDllData> pool;
+    for (int k = 0; k < kPool; ++k)
+        pool.append(makeSample(4, k));
+    const int rows = 65536 - 8;
+    std::vector<qint64> handOver;  // ns the GUI thread spent in the row that hands over a save
+    std::vector<qint64> rowTimes;
+    rowTimes.reserve(size_t(rows));
+    const double process0 = threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double gui0 = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer wall;
+    wall.start();
+    QElapsedTimer t;
+    for (int k = 0; k < rows; ++k) {
+        t.start();
+        data.appendData(pool.at(k % kPool));
+        const qint64 ns = t.nsecsElapsed();
+        rowTimes.push_back(ns);
+        if ((k + 8 + 1) % 30 == 0) {
+            handOver.push_back(ns);
+            if (paced)
+                data.waitForRecordingSaves(60000);
+        }
+    }
+    t.start();
+    data.StopScan();
+    const double stopMs = t.nsecsElapsed() / 1e6;
+    const double wallS = wall.nsecsElapsed() / 1e9;
+    const double worker = (threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0)
+                          - (threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    std::sort(handOver.begin(), handOver.end());
+    std::sort(rowTimes.begin(), rowTimes.end());
+    const qint64 worstRow = rowTimes.back();
+    const qint64 row999 = rowTimes[rowTimes.size() * 999 / 1000];
+    const double recordingS = rows / 500.0;
+    std::printf("\nXLS recording of %d rows, %s (%.1f s wall)\n", rows,
+                paced ? "each save ending before the next row (500 rows/s)" : "rows as fast as they come", wallS);
+    std::printf("  GUI thread per save hand-over: median %.3f ms, worst %.3f ms; rows: 99.9 %% within %.3f ms,"
+                " worst %.3f ms; goal <= 5 ms: %s\n",
+                handOver[handOver.size() / 2] / 1e6, handOver.back() / 1e6, row999 / 1e6, worstRow / 1e6,
+                worstRow <= 5000000 ? "met" : "NOT met (the worst row includes the thread being preempted)");
+    std::printf("  end of the recording (waits for the last save) %.1f ms\n", stopMs);
+    if (paced)
+        std::printf("  saving, worker processor time %.2f s = %.2f %% of one core over the %.0f s of a 500 rows/s"
+                    " recording; goal < 5 %%: %s\n",
+                    worker, 100 * worker / recordingS, recordingS, worker / recordingS < 0.05 ? "met" : "NOT met");
 }
 
 } // namespace
@@ -93,17 +194,43 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path()); // "ConfigFile.ini" goes there too
-    std::printf("%-8s %-22s %14s %14s %16s\n", "values", "mode", "samples/s", "rows/s", "raw rows/s");
+    std::printf("%-8s %-22s %14s %14s %14s %8s %6s\n", "values", "mode", "samples/s", "rows/s", "floor rows/s",
+                "ratio", "bytes");
+    // Recorder and floor run in turns, five times: the ratio is the median of
+    // the five pairs, so that a busy machine slows both alike.
+    constexpr int kTurns = 5;
     for (int values : {4, 100}) {
         const int samples = values == 4 ? 200000 : 20000;
+        std::vector<double> ratios;
+        double plain = 0;
+        double floor = 0;
+        bool same = true;
         int rows = 0;
-        const double plain = recordSamples(dir.path(), values, samples, 0, 0, &rows);
-        const double raw = rawRows(dir.filePath("raw.csv"), values, rows);
-        std::printf("%-8d %-22s %14.0f %14.0f %16.0f\n", values, "every sample a row", plain,
-                    plain * rows / samples, raw);
+        for (int turn = 0; turn < kTurns; ++turn) {
+            QString recorded;
+            plain = recordSamples(dir.path(), values, samples, 0, 0, &rows, &recorded);
+            floor = floorRows(dir.filePath("floor.csv"), values, rows);
+            const QList<QByteArray> got = linesOf(recorded, 8);
+            const QList<QByteArray> want = linesOf(dir.filePath("floor.csv"), 0);
+            same = same && got == want;
+            for (int i = 0; got != want && i < std::min(got.size(), want.size()); ++i)
+                if (got[i] != want[i]) {
+                    std::printf("first difference at data row %d:\n  %s\n  %s\n", i, got[i].constData(),
+                                want[i].constData());
+                    break;
+                }
+            QFile::remove(recorded);
+            ratios.push_back(floor / (plain * rows / samples));
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const double ratio = ratios[ratios.size() / 2];
+        std::printf("%-8d %-22s %14.0f %14.0f %14.0f %7.2fx %6s   (range %.2f-%.2f) goal <= 1.5x: %s\n", values,
+                    "every sample a row", plain, plain * rows / samples, floor, ratio, same ? "same" : "DIFFER",
+                    ratios.front(), ratios.back(), ratio <= 1.5 ? "met" : "NOT met");
         const double averaged = recordSamples(dir.path(), values, samples, 1, 10, &rows);
-        std::printf("%-8d %-22s %14.0f %14.0f %16s\n", values, "10 samples a row", averaged,
-                    averaged * rows / samples, "");
+        std::printf("%-8d %-22s %14.0f %14.0f\n", values, "10 samples a row", averaged, averaged * rows / samples);
     }
+    xlsRecording(dir.path(), false);
+    xlsRecording(dir.path(), true);
     return 0;
 }

@@ -1,6 +1,7 @@
 // TCP intake throughput: blocks from a fake device on 127.0.0.1 gathered by
 // the client's own framing, one "b" outstanding at a time.
 #include "cnetwork.h"
+#include "ctcpintake.h"
 #include "faketcpdevice.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,38 @@ void run(QTextStream &out, int sensors, int measurements, int width, int seconds
                .arg(blocks / s, 0, 'f', 0).arg(bytes / s / 1e6, 0, 'f', 2).arg(wrong);
     network.closeConnection();
 }
+// The intake's own cost of choosing and copying each sample of a block, for
+// blocks of growing length: constant per sample when no block is rescanned.
+void runSelection(QTextStream &out, int measurements)
+{
+    const int perSample = 4;
+    const int width = 4;
+    CTcpIntake intake;
+    intake.setGeometry(quint16(perSample), qint16(width), quint16(measurements));
+    const int record = perSample * width + 4;
+    QByteArray block(record * measurements + 1, '\0');
+    quint32 time = 1;
+    qint64 samples = 0;
+    QElapsedTimer timer;
+    timer.start();
+    int rounds = 0;
+    while (timer.elapsed() < 500 || rounds < 3) {
+        for (int i = 0; i < measurements; ++i, ++time) {
+            uchar *p = reinterpret_cast<uchar *>(block.data()) + 1 + i * record;
+            p[0] = uchar(time >> 24);
+            p[1] = uchar(time >> 16);
+            p[2] = uchar(time >> 8);
+            p[3] = uchar(time);
+        }
+        intake.take(block, true);
+        while (intake.nextSample())
+            ++samples;
+        ++rounds;
+    }
+    out << QString("selection, %1 measurements per block: %2 ns per sample\n")
+               .arg(measurements)
+               .arg(double(timer.nsecsElapsed()) / double(samples), 0, 'f', 1);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -52,6 +85,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const int seconds = argc > 1 ? QString(argv[1]).toInt() : 2;
+    for (int measurements : {100, 1000, 4000, 16000})
+        runSelection(out, measurements);
     run(out, 16, 4, 4, seconds);
     run(out, 96, 16, 4, seconds);
     run(out, 96, 250, 4, seconds);

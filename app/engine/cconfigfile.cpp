@@ -1,5 +1,7 @@
 #include "cconfigfile.h"
 
+#include "enginelog.h"
+
 #include <QFile>
 
 namespace {
@@ -8,6 +10,20 @@ const QString kGeneral = QStringLiteral("General");
 QString generalKey(const QString &key)
 {
     return kGeneral + QLatin1Char('/') + key;
+}
+
+// The file without serialized values; where it cannot be rewritten, the
+// readable copy reads it without them all the same.
+QString cleanedFileName()
+{
+    if (!IniValueFilter::dropSerializedValues(CConfigFile::fileName()))
+        qCWarning(lcEngine) << "Cannot remove serialized values from" << CConfigFile::fileName();
+    return CConfigFile::fileName();
+}
+
+QVariant plain(const QVariant &stored, const QVariant &defaultValue)
+{
+    return IniValueFilter::isPlain(stored) ? stored : defaultValue;
 }
 } // namespace
 
@@ -22,7 +38,8 @@ bool CConfigFile::exists()
 }
 
 CConfigFile::CConfigFile()
-    : m_settings(fileName(), QSettings::IniFormat)
+    : m_source(cleanedFileName())
+    , m_settings(m_source.path(), QSettings::IniFormat)
 {
 }
 
@@ -34,8 +51,10 @@ bool CConfigFile::contains(const QString &key) const
 QVariant CConfigFile::value(const QString &key, const QVariant &defaultValue) const
 {
     if (m_settings.contains(key))
-        return m_settings.value(key);
-    return m_settings.value(generalKey(key), defaultValue);
+        return plain(m_settings.value(key), defaultValue);
+    if (m_settings.contains(generalKey(key)))
+        return plain(m_settings.value(generalKey(key)), defaultValue);
+    return defaultValue;
 }
 
 // The old copy in a "General" group is dropped so that the file holds one value.
@@ -48,7 +67,8 @@ void CConfigFile::setValue(const QString &key, const QVariant &value)
 QVariant CConfigFile::groupValue(const QString &group, const QString &key,
                                  const QVariant &defaultValue) const
 {
-    return m_settings.value(group + QLatin1Char('/') + key, defaultValue);
+    const QString path = group + QLatin1Char('/') + key;
+    return m_settings.contains(path) ? plain(m_settings.value(path), defaultValue) : defaultValue;
 }
 
 void CConfigFile::setGroupValue(const QString &group, const QString &key, const QVariant &value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inirecord.h"
+#include "inivaluefilter.h"
 
 #include <QSettings>
 #include <QString>
@@ -41,5 +42,8 @@ public:
     bool sync();
 
 private:
+    // Declared first: the file is freed of serialized values before
+    // m_settings parses it.
+    IniValueFilter::ReadableCopy m_source;
     QSettings m_settings;
 };

@@ -2,16 +2,20 @@
 
 #include "crecordwriter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+
+#include <string>
 
 class QTextCodec;
 
 // The CSV measurement file: ";" between columns, LF line ends, Windows-1252.
 // Values use the system decimal separator without digit grouping, so that
 // the program's own loader reads them back. Every row is handed to the system
-// before the next sample, and a failed write ends the writing: what was
-// written stays.
+// in one write before the next sample, and a failed write ends the writing:
+// the file ends at its last complete row. A file that was removed (or whose
+// folder can no longer be written) while it is recorded fails the same way.
 class CCsvRecordWriter : public CRecordWriter
 {
 public:
@@ -30,11 +34,24 @@ public:
     static QString offsetText(float value);
 
 private:
-    bool write(const QString &text);
+    void appendCell(const TRecordCell &cell);
+    bool write(const std::string &bytes);
+    // False (with the reason) once the file is no longer the one created
+    // at the path, or its folder takes no more writes.
+    bool stillInPlace();
 
     QFile m_file;
     QTextCodec *m_codec = nullptr;
     QLocale m_locale;
+    // The locale writes values as the C formatting does, but for these two
+    // characters (Windows-1252); else every value goes through the locale.
+    bool m_plainNumbers = false;
+    char m_decimalPoint = '.';
+    char m_minus = '-';
+    std::string m_line; // kept: its capacity serves every row
+    qint64 m_size = 0;  // bytes of the complete rows written
+    QString m_folder;
+    QElapsedTimer m_sinceCheck;
     QString m_error;
     bool m_failed = false;
 };

@@ -143,6 +143,10 @@ public:
 
     // The file of the current recording (empty when none runs).
     QString recordingPath() const { return m_recorder.path(); }
+    // Waits at most timeoutMs for the saves of the current recording handed
+    // over so far (an XLS file is saved in a thread of its own); true when
+    // they have ended.
+    bool waitForRecordingSaves(int timeoutMs) { return m_recorder.waitForSaves(timeoutMs); }
 
 signals:
     void saveStarted();

@@ -50,8 +50,7 @@ int CDeviceCommands::measurementFrequency()
         return 2;
     QString rest;
     bool ok = false;
-    const int value = DeviceProtocol::parseQueryReply(QString::fromLatin1(reply.bytes),
-                                                      QStringLiteral("d0"), 2, &rest, &ok);
+    const int value = DeviceProtocol::parseQueryReply(text(reply), QStringLiteral("d0"), 2, &rest, &ok);
     qCDebug(lcEngine) << reply.bytes.size() << "orig:" << rest << "convert:" << ok
                       << "MeasurementFrequency: " << value;
     return value;

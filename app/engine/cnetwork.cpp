@@ -4,19 +4,34 @@
 #include "deviceprotocol.h"
 #include "enginelog.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace {
 constexpr int kTries = 20;
-constexpr int kWaitMs = 100;
-// A reply is complete when nothing more arrives for this long.
+// The client runs in the GUI thread: an exchange with a silent device gives
+// up within this time. Its 20 tries share it, with room for timer overshoot.
+constexpr int kExchangeBudgetMs = 1000;
+constexpr int kWaitMs = kExchangeBudgetMs * 9 / 10 / kTries;
+// A reply is complete when nothing more arrives for this long ...
 constexpr int kReplyQuietMs = 50;
-// How long an exchange waits for a data block still in flight.
-constexpr int kPendingPollWaitMs = 1000;
+// ... or, from a device that never falls quiet, after this long.
+constexpr int kReplyMaxMs = 500;
+// How long an exchange waits for a data block still in flight; part of its
+// budget, so that a device silent mid-stream holds a query no longer.
+constexpr int kPendingPollWaitMs = kExchangeBudgetMs / 2;
 // Longest reply kept: one data block; anything beyond it is dropped.
 constexpr qint64 kMaxReplyBytes = DataBlock::kMaxBlockBytes + 1;
+// Bytes the socket holds unread at most; a flooding device waits in the
+// kernel's buffers instead of the program's memory.
+constexpr qint64 kReadBufferBytes = 2 * kMaxReplyBytes;
+// An unanswered poll is sent again after this many round trips of the last
+// answered one, and never sooner than kMinPollWaitMs.
+constexpr int kPollWaitRoundTrips = 4;
+constexpr int kMinPollWaitMs = 1000;
 } // namespace
 
 CNetwork::CNetwork(QObject *parent)
@@ -24,11 +39,15 @@ CNetwork::CNetwork(QObject *parent)
     , socket(new QTcpSocket)
     , request(QByteArrayLiteral("b"))
     , quietTimer(this)
+    , pollWatchdog(this)
 {
     socket->setProxy(QNetworkProxy::NoProxy);
+    socket->setReadBufferSize(kReadBufferBytes);
     quietTimer.setSingleShot(true);
     quietTimer.setInterval(kQuietMs);
     connect(&quietTimer, &QTimer::timeout, this, &CNetwork::quietTimeout);
+    pollWatchdog.setSingleShot(true);
+    connect(&pollWatchdog, &QTimer::timeout, this, &CNetwork::pollTimeout);
     connect(socket, &QTcpSocket::readyRead, this, &CNetwork::dataReady);
     connect(socket, &QTcpSocket::errorOccurred, this, &CNetwork::error);
     connect(socket, &QTcpSocket::connected, this, &CNetwork::setConnectionEn);
@@ -49,8 +68,7 @@ bool CNetwork::connectTo(const QString &host, quint16 port)
         socket->disconnectFromHost();
     if (socket->state() != QAbstractSocket::UnconnectedState)
         socket->abort();
-    pending = false;
-    pollBuffer.clear();
+    stopPoll();
     socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     connected = socket->waitForConnected(1000);
     if (!connected)
@@ -66,8 +84,7 @@ bool CNetwork::closeConnection()
     socket->disconnectFromHost();
     if (socket->state() != QAbstractSocket::UnconnectedState)
         socket->waitForDisconnected(1000);
-    pending = false;
-    pollBuffer.clear();
+    stopPoll();
     return true;
 }
 
@@ -138,6 +155,7 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
         qCDebug(lcEngine) << "Timed out";
         return {};
     }
+    QDeadlineTimer budget(kExchangeBudgetMs);
     finishPendingPoll();
     exchanging = true;
     if (socket->bytesAvailable() > 0)
@@ -145,12 +163,15 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
 
     QByteArray reply;
     bool got = false;
-    for (int attempt = 0; attempt < kTries && connected && !got; ++attempt) {
+    for (int attempt = 0; attempt < kTries && connected && !got && !budget.hasExpired(); ++attempt) {
+        QDeadlineTimer tryEnd(kWaitMs);
         socket->write(text);
-        socket->waitForBytesWritten(kWaitMs);
-        if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(kWaitMs)) {
+        socket->waitForBytesWritten(int(tryEnd.remainingTime()));
+        if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(int(tryEnd.remainingTime()))) {
             reply = readReply();
             got = usable(reply);
+        } else if (tryEnd.remainingTime() > 0) {
+            QThread::msleep(quint64(tryEnd.remainingTime()));
         }
     }
     exchanging = false;
@@ -164,11 +185,14 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
 }
 
 // TCP gives no message boundaries: a reply is what arrives until the line
-// has been quiet for a moment, bounded so that a flooding peer cannot grow it.
+// has been quiet for a moment, bounded in size and in time so that a
+// flooding or dripping peer can neither grow it nor hold the thread.
 QByteArray CNetwork::readReply()
 {
     QByteArray reply = socket->read(kMaxReplyBytes);
-    while (socket->waitForReadyRead(kReplyQuietMs)) {
+    QDeadlineTimer end(kReplyMaxMs);
+    while (!end.hasExpired()
+           && socket->waitForReadyRead(int(qMin<qint64>(kReplyQuietMs, end.remainingTime())))) {
         const QByteArray more = socket->readAll();
         reply += more.left(int(kMaxReplyBytes - reply.size()));
     }
@@ -195,7 +219,7 @@ void CNetwork::finishPendingPoll()
     if (pending) {
         qCDebug(lcEngine) << "Timed out";
         if (pollBuffer.isEmpty())
-            pending = false;
+            stopPoll();
         else
             completePoll();
     }
@@ -207,8 +231,42 @@ void CNetwork::getNewData()
     if (pending || !streaming || !connected)
         return;
     pending = true;
+    pollSent.start();
+    sendPoll();
+}
+
+void CNetwork::sendPoll()
+{
     socket->write(request);
     socket->flush();
+    pollWatchdog.start(qMax(kMinPollWaitMs, kPollWaitRoundTrips * lastRoundTripMs));
+}
+
+// A device that stopped answering "b" is reported once and polled again, so
+// that it resumes when it answers again.
+void CNetwork::pollTimeout()
+{
+    if (!pending || !connected)
+        return;
+    if (exchanging) {
+        pollWatchdog.start(kMinPollWaitMs);
+        return;
+    }
+    if (!silenceReported) {
+        qCWarning(lcEngine) << "TCP device does not answer the data request; requesting again";
+        silenceReported = true;
+    }
+    pollBuffer.clear();
+    quietTimer.stop();
+    sendPoll();
+}
+
+void CNetwork::stopPoll()
+{
+    pending = false;
+    pollBuffer.clear();
+    quietTimer.stop();
+    pollWatchdog.stop();
 }
 
 void CNetwork::haltData(bool stat)
@@ -220,8 +278,13 @@ void CNetwork::haltData(bool stat)
 
 void CNetwork::dataReady()
 {
-    if (!pending || exchanging)
+    if (exchanging)
         return;
+    if (!pending) {
+        // Nobody asked for these bytes (a chatty idle device, a late reply).
+        socket->readAll();
+        return;
+    }
     takePollBytes();
 }
 
@@ -238,6 +301,9 @@ void CNetwork::takePollBytes()
 void CNetwork::completePoll()
 {
     quietTimer.stop();
+    pollWatchdog.stop();
+    lastRoundTripMs = int(qMin<qint64>(pollSent.elapsed(), 60000));
+    silenceReported = false;
     QByteArray block;
     block.swap(pollBuffer);
     emit tcpData(block);
@@ -273,8 +339,7 @@ void CNetwork::setConnectionDis()
         qCDebug(lcEngine) << "TCP connection lost in a block:" << pollBuffer.size() << "Bytes";
         completePoll();
     }
-    pending = false;
-    quietTimer.stop();
+    stopPoll();
     emit tcpDisconnected();
     qCDebug(lcEngine) << "Conn set false";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -64,6 +65,7 @@ private slots:
     void setConnectionEn();
     void setConnectionDis();
     void quietTimeout();
+    void pollTimeout();
 
 private:
     using ReplyTest = std::function<bool(const QByteArray &)>;
@@ -75,6 +77,8 @@ private:
     void finishPendingPoll();
     void takePollBytes();
     void completePoll();
+    void sendPoll();
+    void stopPoll();
 
     QTcpSocket *socket = nullptr;
     QByteArray request;
@@ -85,4 +89,8 @@ private:
     int expectedBlockSize = 0;
     QByteArray pollBuffer;
     QTimer quietTimer;
+    QTimer pollWatchdog;
+    QElapsedTimer pollSent;
+    int lastRoundTripMs = 0;
+    bool silenceReported = false;
 };

@@ -43,8 +43,9 @@ COffsetCapture::Outcome COffsetCapture::captureUsb(CUsbSource &source, TADData &
             offsetDone = true;
             return Outcome::Abandoned;
         }
+        if (!source.nextSample(frame))
+            continue;
         ++count;
-        source.nextSample(frame);
         if (frame.time != last) {
             last = frame.time;
             sinceNewer.restart();

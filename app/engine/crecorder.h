@@ -54,6 +54,8 @@ public:
     QStringList stop();
 
     bool isRecording() const { return bool(m_writer); }
+    // The saves handed over so far have ended (at most timeoutMs of waiting).
+    bool waitForSaves(int timeoutMs) { return !m_writer || m_writer->waitForSaves(timeoutMs); }
     // The file of the current recording (empty when none runs).
     QString path() const { return m_path; }
 

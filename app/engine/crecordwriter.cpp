@@ -48,3 +48,8 @@ bool CRecordWriter::sheetFull() const
 {
     return false;
 }
+
+bool CRecordWriter::waitForSaves(int)
+{
+    return true;
+}

@@ -72,4 +72,7 @@ public:
     virtual QString errorString() const = 0;
     // True once the file can take no further rows; the recording then ends.
     virtual bool sheetFull() const;
+    // True once the saves started so far have ended (at most timeoutMs of
+    // waiting), for a writer that saves in a thread of its own.
+    virtual bool waitForSaves(int timeoutMs);
 };

@@ -32,6 +32,7 @@ void CRowAverager::reset()
     clearAccumulators();
     m_windowOpen = false;
     m_windowEnd = 0;
+    m_lastTime = 0;
 }
 
 void CRowAverager::clearAccumulators()
@@ -92,10 +93,13 @@ bool CRowAverager::rowDue(const RawDllData &sample)
                            [this](const Accumulator &a) { return a.count >= m_amount; });
     case MSaveDataStruct::AverageByTime: {
         const quint32 now = quint32(sample.time);
-        if (!m_windowOpen) {
+        // A device clock that went back (a restart) starts a new window at
+        // its new time: the old window's end would not come for a long time.
+        if (!m_windowOpen || now < m_lastTime) {
             m_windowOpen = true;
             m_windowEnd = now + m_windowMs;
         }
+        m_lastTime = now;
         return m_windowEnd <= now;
     }
     default:

@@ -51,4 +51,5 @@ private:
     QVector<Accumulator> m_acc;
     bool m_windowOpen = false;
     quint32 m_windowEnd = 0;
+    quint32 m_lastTime = 0; // device time of the last sample in the window
 };

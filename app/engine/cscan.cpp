@@ -15,7 +15,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+namespace {
+// Pause of the loop after a call that delivered no frame, so that a device
+// without frames does not spin the scan thread.
+constexpr unsigned long kNoFrameWaitMs = 20;
+} // namespace
 
 CScan::CScan(QObject *parent, CData *dataStore)
     : QObject(parent)
@@ -205,12 +212,22 @@ void CScan::getData()
     frame.values = values.data();
     frame.flags = flags.data();
 
+    bool staleReported = false;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
             break;
         }
-        usbSource.nextSample(frame);
+        if (!usbSource.nextSample(frame)) {
+            // A device that was not opened, reports no measurements or whose
+            // clock stopped: nothing is delivered, and that is said once.
+            if (!staleReported)
+                qCWarning(lcEngine) << "USB device delivers no new measurements";
+            staleReported = true;
+            QThread::msleep(kNoFrameWaitMs);
+            continue;
+        }
+        staleReported = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
@@ -378,6 +395,10 @@ int CScan::getMeasurementRange()
 
 void CScan::setDataConfig(MDataSettingsStruct cfg)
 {
+    // A divisor that is not a positive number would turn every value into
+    // inf or NaN, and they would be recorded so.
+    if (!std::isfinite(cfg.measurementUnit) || cfg.measurementUnit <= 0)
+        cfg.measurementUnit = kDefaultDivisor;
     dataConfig = cfg;
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);

@@ -13,8 +13,8 @@
 //       <snr/> <posx/> <posy/> <posz/> <w1/> <w2/> <w3/>
 //       <box> <x/> <y/> <z/> </box>
 //
-// Read with parseFile or as a content handler of QXmlSimpleReader
-// (CXmlStateHandler). An element anywhere else, or
+// Read with parseFile or through a QXmlSimpleReader it was attached to
+// (CXmlStateHandler::attach). An element anywhere else, or
 // non-blank text in a container element, stops the parse; records appended
 // until then stay in the list. Each <w3> recomputes the block's rotation
 // from w1, w2, w3 as they stand.

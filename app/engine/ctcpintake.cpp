@@ -26,6 +26,7 @@ void CTcpIntake::setGeometry(quint16 perSample, qint16 width, quint16 measuremen
     m_sample.flags = sampleFlags.data();
     m_sample.count = valuesPerSample;
     lastTime = 0;
+    m_cursor = 0;
     sampleTaken = false;
 }
 
@@ -46,8 +47,10 @@ CTcpIntake::Block CTcpIntake::take(const QByteArray &block, bool running)
 {
     lastBlock = block;
     if (block.size() != m_expectedBlockSize) {
-        if (running)
+        if (running) {
             std::fill(blockTimes.begin(), blockTimes.end(), 0u);
+            m_cursor = 0;
+        }
         return Block::WrongSize;
     }
     if (!running)
@@ -68,7 +71,8 @@ void CTcpIntake::unpack()
     const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
     if (blockTimes.size() < size_t(anzMessw) || blockValues.size() < size_t(anzMessw) * valuesPerSample)
         return;
-    DataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data());
+    if (DataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data()))
+        m_cursor = 0;
 }
 
 bool CTcpIntake::nextSample()
@@ -76,9 +80,16 @@ bool CTcpIntake::nextSample()
     m_sample.count = valuesPerSample;
     m_sample.valid = 1;
     const int measurements = std::min<int>(anzMessw, int(blockTimes.size()));
-    const int i = DataBlock::nextNewer(blockTimes.data(), measurements, lastTime, sampleTaken);
-    if (i < 0)
+    if (m_cursor >= measurements)
         return false;
+    const int found = DataBlock::nextNewer(blockTimes.data() + m_cursor, measurements - m_cursor, lastTime,
+                                           sampleTaken);
+    if (found < 0) {
+        m_cursor = measurements;
+        return false;
+    }
+    const int i = m_cursor + found;
+    m_cursor = i + 1;
     sampleTaken = true;
     lastTime = blockTimes[size_t(i)];
     std::copy_n(blockValues.begin() + ptrdiff_t(i) * valuesPerSample, valuesPerSample, sampleValues.begin());

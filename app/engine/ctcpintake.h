@@ -48,6 +48,9 @@ private:
     std::vector<qint32> blockValues;
     std::vector<quint32> blockTimes;
     quint32 lastTime = 0;
+    // Measurements before it are taken or older than lastTime, which only
+    // grows within a block: the search for the next one starts here.
+    int m_cursor = 0;
     bool sampleTaken = false; // lastTime holds a taken sample (a time of 0 is valid)
     TADData m_sample{};
     std::vector<qint32> sampleValues;

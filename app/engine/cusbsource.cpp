@@ -50,7 +50,7 @@ bool CUsbSource::nextSample(TADData &sample)
 {
     QMutexLocker lock(&deviceLock);
     lib.GetData(&sample);
-    return true;
+    return sample.valid != 0;
 }
 
 int CUsbSource::readRom(int bank, TSlaveRom &record)

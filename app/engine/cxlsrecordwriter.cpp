@@ -1,11 +1,17 @@
 #include "cxlsrecordwriter.h"
 
 #include "bookmodel.h"
+#include "enginelog.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 
 namespace {
 
@@ -21,7 +27,17 @@ bool isAscii(const QString &text)
 
 CXlsRecordWriter::CXlsRecordWriter(BiffXl::BookModel &book) : m_book(book) {}
 
-CXlsRecordWriter::~CXlsRecordWriter() = default;
+CXlsRecordWriter::~CXlsRecordWriter()
+{
+    if (!m_worker.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending = true;
+    }
+    m_wake.notify_one();
+    m_worker.join();
+}
 
 BiffXl::SheetModel *CXlsRecordWriter::sheet() const { return m_book.sheetModelAt(0); }
 
@@ -35,8 +51,6 @@ bool CXlsRecordWriter::create(const QString &path)
     }
     file.close();
     m_path = path;
-    m_row = kFirstDataRow;
-    m_full = false;
     m_error.clear();
     m_book.releaseFile();
     m_book.startBlank(1);
@@ -105,7 +119,12 @@ bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
         putRow(int(r), rows[r]);
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
-    return save(true);
+    if (!save(true)) {
+        m_error = QString::fromStdString(m_book.lastError());
+        return false;
+    }
+    m_worker = std::thread(&CXlsRecordWriter::run, this);
+    return true;
 }
 
 bool CXlsRecordWriter::writeRow(const TRecordRow &row)
@@ -116,32 +135,106 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
                       .arg(BiffXl::SheetModel::maxRows);
         return false;
     }
-    putRow(m_row, row);
+    m_gathered.push_back(row);
     ++m_row;
     if (m_row % kSaveEvery == 0)
-        return save(true);
-    return true;
+        handOver(false);
+    if (!m_failureToReport.exchange(false))
+        return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_error = m_saveError;
+    return false;
 }
 
-bool CXlsRecordWriter::save(bool reload)
+void CXlsRecordWriter::handOver(bool last)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::move(m_gathered.begin(), m_gathered.end(), std::back_inserter(m_handed));
+        m_handedUpTo = m_row;
+        m_ending = m_ending || last;
+    }
+    m_gathered.clear();
+    m_wake.notify_one();
+}
+
+void CXlsRecordWriter::run()
+{
+    // A batch thread does not preempt the GUI thread that wakes it: the
+    // hand-over of the rows stays a few microseconds on a busy machine.
+    const sched_param batch{};
+    if (pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch) != 0)
+        qCDebug(lcEngine) << "The XLS saves run at normal priority";
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return !m_handed.empty() || m_ending; });
+        std::vector<TRecordRow> rows;
+        rows.swap(m_handed);
+        const int upTo = m_handedUpTo;
+        const bool last = m_ending;
+        lock.unlock();
+        for (const TRecordRow &row : rows)
+            putRow(m_bookRow++, row);
+        rows.clear();
+        const bool written = save(!last);
+        lock.lock();
+        m_savedUpTo = upTo;
+        if (!written) {
+            // Reported once: the saves after it keep trying.
+            if (!m_lastSaveFailed)
+                m_failureToReport = true;
+            m_saveError = QString::fromStdString(m_book.lastError());
+        }
+        m_lastSaveFailed = !written;
+        if (last)
+            m_ended = true;
+        m_saved.notify_all();
+        if (last)
+            return;
+    }
+}
+
+bool CXlsRecordWriter::save(bool hold)
 {
     const std::string path = m_path.toStdString();
     const bool written = m_book.writeToFile(path);
-    if (!written)
-        m_error = QString::fromStdString(m_book.lastError());
     m_book.releaseFile();
     // Only a file just written holds every row; an older one is never read
     // back over the rows in memory.
-    if (written && reload)
+    if (written && hold)
         m_book.readFromFile(path);
     return written;
 }
 
+bool CXlsRecordWriter::waitForSaves(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_saved.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return m_savedUpTo >= m_handedUpTo || m_ended; });
+}
+
+bool CXlsRecordWriter::endWorker(int timeoutMs)
+{
+    handOver(true);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_saved.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_ended; });
+}
+
 bool CXlsRecordWriter::finish()
 {
-    if (m_path.isEmpty())
+    if (m_path.isEmpty() || !m_worker.joinable())
         return false;
-    return save(false);
+    if (!endWorker(kFinishTimeoutMs)) {
+        m_error = QCoreApplication::translate("QObject", "the last save has not ended after %1 s")
+                      .arg(kFinishTimeoutMs / 1000);
+        return false;
+    }
+    m_worker.join();
+    if (m_lastSaveFailed) {
+        m_error = m_saveError;
+        return false;
+    }
+    return true;
 }
 
 QString CXlsRecordWriter::errorString() const { return m_error; }

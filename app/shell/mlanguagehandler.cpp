@@ -1,5 +1,6 @@
 #include "mlanguagehandler.h"
 
+#include "inivaluefilter.h"
 #include "shelllog.h"
 
 #include <QCoreApplication>
@@ -102,8 +103,10 @@ void MLanguageHandler::loadLanguage()
     if (!m_autoLoadLanguage)
         return;
     if (!m_settingsFile.isEmpty() && QFile::exists(m_settingsFile)) {
-        QSettings settings(m_settingsFile, QSettings::IniFormat);
-        m_currentLanguage = settings.value(kGroupKey, sourceLanguage()).toString();
+        const IniValueFilter::ReadableCopy source(m_settingsFile);
+        QSettings settings(source.path(), QSettings::IniFormat);
+        const QVariant stored = settings.value(kGroupKey, sourceLanguage());
+        m_currentLanguage = IniValueFilter::isPlain(stored) ? stored.toString() : sourceLanguage();
     } else {
         m_currentLanguage = sourceLanguage();
     }
@@ -114,6 +117,8 @@ void MLanguageHandler::saveLanguage()
 {
     if (!m_autoSaveLanguage || m_settingsFile.isEmpty())
         return;
+    if (!IniValueFilter::dropSerializedValues(m_settingsFile))
+        qCWarning(lcShell) << "Serialized values could not be removed from" << m_settingsFile;
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     settings.setValue(kGroupKey, m_currentLanguage);
     settings.sync();

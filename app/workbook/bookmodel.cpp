@@ -131,6 +131,7 @@ int BookModel::deleteSheet(int index)
 {
     if (index < 0 || index >= int(globals_.boundSheets_.size()))
         return 0;
+    forgetEncoding();
     globals_.boundSheets_.erase(globals_.boundSheets_.begin() + index);
     worksheets_.erase(worksheets_.begin() + index);
     sheetModels_.erase(sheetModels_.begin() + index);
@@ -148,9 +149,11 @@ SheetModel *BookModel::addSheet(const ShortXLUnicodeString &name, int position)
     if (findSheet(name) >= 0 || position < -1 || position > sheetCount())
         return nullptr;
     const size_t at = position == -1 ? worksheets_.size() : size_t(position);
+    forgetEncoding();
     globals_.boundSheets_.insert(globals_.boundSheets_.begin() + long(at), Workbook::BoundSheet());
     worksheets_.insert(worksheets_.begin() + long(at), Worksheet());
-    sheetModels_.insert(sheetModels_.begin() + long(at), buildSheetModel(int(at)));
+    uint64_t cells = 1;
+    sheetModels_.insert(sheetModels_.begin() + long(at), buildSheetModel(int(at), cells));
     for (size_t i = at + 1; i < sheetModels_.size(); ++i)
         sheetModels_[i]->sheetIndex_ = int(i);
     globals_.boundSheets_[at].name_ = name;

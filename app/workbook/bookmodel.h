@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookencoding.h"
 #include "sheetmodel.h"
 #include "storagefile.h"
 #include "workbook.h"
@@ -70,6 +71,9 @@ public:
 
     // Why the last save or load failed, or what a load left out.
     const std::string &lastError() const { return error_; }
+    // Sets a worksheet's sheet-wide records (INDEX row range and one slot per
+    // row block, DIMENSIONS, column widths, WINDOW2) from sheet model index.
+    void setSheetRecords(int index, Worksheet &sheet) const;
 
     StorageFile file_;
     Workbook globals_;
@@ -84,9 +88,25 @@ private:
     int findSheet(const ShortXLUnicodeString &name) const;
     SheetModel *addSheet(const ShortXLUnicodeString &name, int position);
     int renameSheet(int index, const ShortXLUnicodeString &name);
-    std::shared_ptr<SheetModel> buildSheetModel(int index);
+    // A sheet model from worksheet index, taking at most allowance cells
+    // (less what it takes afterwards).
+    std::shared_ptr<SheetModel> buildSheetModel(int index, uint64_t &allowance);
+    // Adds to the error of a load what it left out of one sheet.
+    void noteLoadProblem(int index, const std::string &what);
     void pairSheetNames();
+    // The sheets changed shape: the next save encodes the whole book.
+    void forgetEncoding();
 
+    // The file the last save wrote, as it was then.
+    struct SavedFile
+    {
+        std::string path;
+        FileIdentity identity;
+        bool valid = false;
+    };
+
+    BookEncoding encoding_{globals_.sst_};
+    SavedFile saved_;
     std::string error_;
 };
 

@@ -2,176 +2,28 @@
 
 #include "bytes.h"
 #include "cellblock.h"
-#include "rk.h"
+#include "rowblockbuilder.h"
+#include "stringtablebuilder.h"
 #include "textcodec.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace BiffXl {
 
 namespace {
 
 using RowBlock = Worksheet::CellTable::RowBlock;
-constexpr int rowsPerBlock = 32;
+constexpr int rowsPerBlock = RowBlockBuilder::rowsPerBlock;
 // A loaded sheet's table is never allowed more cells than this, unless the
 // stream is large enough to hold them; a tiny file cannot claim gigabytes.
-constexpr uint64_t minimumCellAllowance = uint64_t(1) << 20;
+constexpr uint64_t minimumCellAllowance = uint64_t(1) << 16;
 constexpr uint64_t cellsPerStreamByte = 16;
-
-// Shared strings of one save, narrow (UTF-8) and wide texts kept apart.
-class StringTableBuilder
-{
-public:
-    explicit StringTableBuilder(Workbook::SharedStringTable &sst) : sst_(sst) {}
-
-    uint32_t indexOf(const std::string &utf8)
-    {
-        ++sst_.total_;
-        const auto found = narrow_.find(utf8);
-        if (found != narrow_.end())
-            return found->second;
-        XLUnicodeRichExtendedString s;
-        // Latin-1 texts as 8-bit strings, all others as 16-bit ones.
-        if (isLatin1(utf8))
-            s = utf8ToLatin1(utf8);
-        else
-            s = utf8ToUtf16(utf8);
-        return narrow_[utf8] = append(std::move(s));
-    }
-
-    uint32_t indexOf(const std::u16string &text)
-    {
-        ++sst_.total_;
-        const auto found = wide_.find(text);
-        if (found != wide_.end())
-            return found->second;
-        XLUnicodeRichExtendedString s;
-        s = text;
-        return wide_[text] = append(std::move(s));
-    }
-
-private:
-    uint32_t append(XLUnicodeRichExtendedString s)
-    {
-        sst_.strings_.push_back(std::move(s));
-        return sst_.unique_++;
-    }
-
-    Workbook::SharedStringTable &sst_;
-    std::unordered_map<std::string, uint32_t> narrow_;
-    std::unordered_map<std::u16string, uint32_t> wide_;
-};
-
-std::shared_ptr<CellBlock> makeCell(uint16_t code)
-{
-    auto cell = std::make_shared<CellBlock>();
-    cell->setType(code);
-    return cell;
-}
-
-bool isRkInteger(const CellEntry &cell)
-{
-    return cell.type() == CellEntry::INTEGER && cell.integer_ >= rkIntegerMin && cell.integer_ <= rkIntegerMax;
-}
-
-// Appends the record(s) for the cell at (r, c) and returns the columns used.
-int appendCellRecords(const std::vector<CellEntry> &row, int r, int c, int columns, StringTableBuilder &strings,
-                      RowBlock &block)
-{
-    const CellEntry &cell = row[size_t(c)];
-    const uint16_t xf = uint16_t(cell.xfIndex_);
-    const auto place = [&](std::shared_ptr<CellBlock> holder) {
-        holder->record()->row_ = uint16_t(r);
-        holder->record()->column_ = uint16_t(c);
-        block.cellBlocks_.push_back(std::move(holder));
-    };
-    const auto number = [&](double value) {
-        auto holder = makeCell(CellBlock::Number::code);
-        holder->as<CellBlock::Number>()->xfIndex_ = xf;
-        holder->as<CellBlock::Number>()->value_ = value;
-        place(std::move(holder));
-        return 1;
-    };
-    // A run of RK numbers: one RK alone, MULRK for two or more.
-    const auto rkRun = [&](auto belongs, auto encode) {
-        int end = c + 1;
-        while (end < columns && belongs(row[size_t(end)]))
-            ++end;
-        if (end - c == 1) {
-            auto holder = makeCell(CellBlock::RK::code);
-            holder->as<CellBlock::RK>()->xfIndex_ = xf;
-            holder->as<CellBlock::RK>()->rk_ = encode(cell);
-            place(std::move(holder));
-            return 1;
-        }
-        auto holder = makeCell(CellBlock::MulRK::code);
-        CellBlock::MulRK *mulrk = holder->as<CellBlock::MulRK>();
-        mulrk->entries_.reserve(size_t(end - c));
-        for (int k = c; k < end; ++k)
-            mulrk->entries_.push_back({uint16_t(row[size_t(k)].xfIndex_), encode(row[size_t(k)])});
-        mulrk->lastColumn_ = uint16_t(end - 1);
-        place(std::move(holder));
-        return end - c;
-    };
-
-    switch (cell.type()) {
-    case CellEntry::INTEGER:
-        // Integers outside the 30-bit RK range keep their value as a NUMBER.
-        if (!isRkInteger(cell))
-            return number(double(cell.integer_));
-        return rkRun(isRkInteger, [](const CellEntry &e) { return rkFromInteger(e.integer_); });
-    case CellEntry::DOUBLE:
-        if (!rkRepresents(cell.double_))
-            return number(cell.double_);
-        return rkRun([](const CellEntry &e) { return e.type() == CellEntry::DOUBLE && rkRepresents(e.double_); },
-                     [](const CellEntry &e) { return rkFromDouble(e.double_); });
-    case CellEntry::STRING:
-    case CellEntry::WSTRING: {
-        auto holder = makeCell(CellBlock::LabelSST::code);
-        CellBlock::LabelSST *label = holder->as<CellBlock::LabelSST>();
-        label->xfIndex_ = xf;
-        label->sstIndex_ =
-            cell.type() == CellEntry::STRING ? strings.indexOf(cell.narrow_) : strings.indexOf(cell.wide_);
-        place(std::move(holder));
-        return 1;
-    }
-    case CellEntry::FORMULA: {
-        auto holder = makeCell(CellBlock::Formula::code);
-        CellBlock::Formula *f = holder->as<CellBlock::Formula>();
-        f->xfIndex_ = xf;
-        if (const FormulaData *data = cell.formula_.get()) {
-            f->formula_ = data->expression;
-            std::copy(data->result, data->result + 8, f->result_);
-            f->stringRecord_.setText(data->stringResult);
-            // Only a shared formula's companion is kept with the cell.
-            if (data->followingCode == CellBlock::Formula::ShrFmla1::code) {
-                f->followingCode_ = CellBlock::Formula::ShrFmla1::code;
-                CellBlock::Formula::ShrFmla1 &s = f->sharedFormula1_;
-                s.firstRow_ = data->sharedFirstRow;
-                s.lastRow_ = data->sharedLastRow;
-                s.firstColumn_ = data->sharedFirstColumn;
-                s.lastColumn_ = data->sharedLastColumn;
-                s.useCount_ = data->sharedUseCount;
-                s.formula_ = data->sharedFormula;
-            }
-        }
-        place(std::move(holder));
-        return 1;
-    }
-    default: {
-        auto holder = makeCell(CellBlock::Blank::code);
-        holder->as<CellBlock::Blank>()->xfIndex_ = xf;
-        place(std::move(holder));
-        return 1;
-    }
-    }
-}
 
 } // namespace
 
 void BookModel::startBlank(int sheetCount)
 {
+    forgetEncoding();
     globals_ = Workbook();
     worksheets_.clear();
     globals_.fonts_.resize(1);
@@ -186,59 +38,49 @@ void BookModel::startBlank(int sheetCount)
 
 void BookModel::buildRecords()
 {
+    forgetEncoding();
     worksheets_.clear();
     worksheets_.resize(sheetModels_.size());
-    globals_.sst_.total_ = 0;
-    globals_.sst_.unique_ = 0;
-    globals_.sst_.strings_.clear();
     StringTableBuilder strings(globals_.sst_);
+    strings.clear();
 
     for (size_t i = 0; i < sheetModels_.size(); ++i) {
         const SheetModel &model = *sheetModels_[i];
         Worksheet &sheet = worksheets_[i];
+        setSheetRecords(int(i), sheet);
         const int rows = model.rowCount();
-        const int columns = model.columnCount();
-        const size_t blocks = size_t((rows + rowsPerBlock - 1) / rowsPerBlock);
-        sheet.index_.firstRow_ = 0;
-        sheet.index_.lastRowPlus1_ = uint32_t(rows);
-        sheet.index_.dbCellPositions_.assign(blocks, 0);
-        sheet.dimensions_.firstRow_ = 0;
-        sheet.dimensions_.lastRowPlus1_ = uint32_t(rows);
-        sheet.dimensions_.firstColumn_ = 0;
-        sheet.dimensions_.lastColumnPlus1_ = uint16_t(columns);
-        sheet.colInfos_.colInfos_ = model.columnWidths_.colInfos_;
-        if (i > 0)
-            sheet.window2_.options_ &= uint16_t(~Worksheet::Window2::selected);
-        sheet.cellTable_.rowBlocks_.resize(blocks);
-
-        for (int r = 0; r < rows; ++r) {
-            RowBlock &block = sheet.cellTable_.rowBlocks_[size_t(r / rowsPerBlock)];
-            const std::vector<CellEntry> &row = model.rows_[size_t(r)];
-            block.rows_.emplace_back();
-            block.rows_.back().rowIndex_ = uint16_t(r);
-            block.rows_.back().firstColumn_ = 0;
-            block.rows_.back().lastColumnPlus1_ = uint16_t(columns);
-            block.dbCell_.rowOffsets_.push_back(0);
-            if (r % rowsPerBlock == 0)
-                block.cellBlocks_.reserve(size_t(rowsPerBlock) * size_t(columns));
-            for (int c = 0; c < columns;)
-                c += appendCellRecords(row, r, c, columns, strings, block);
+        sheet.cellTable_.rowBlocks_.resize(size_t((rows + rowsPerBlock - 1) / rowsPerBlock));
+        for (int first = 0; first < rows; first += rowsPerBlock) {
+            const int end = std::min(rows, first + rowsPerBlock);
+            RowBlockBuilder::build(model, first, end, strings,
+                                   sheet.cellTable_.rowBlocks_[size_t(first / rowsPerBlock)]);
         }
-
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const CellEntry &cell = model.rows_[size_t(r)][size_t(c)];
-                if (cell.rowSpan_ <= 1 && cell.columnSpan_ <= 1)
-                    continue;
-                Worksheet::MergedCells::MergedCell range;
-                range.firstRow_ = uint16_t(r);
-                range.lastRow_ = uint16_t(r + std::max<int>(cell.rowSpan_, 1) - 1);
-                range.firstColumn_ = uint16_t(c);
-                range.lastColumn_ = uint16_t(c + std::max<int>(cell.columnSpan_, 1) - 1);
-                sheet.mergedCells_.ranges_.push_back(range);
-            }
-        }
+        RowBlockBuilder::mergedRanges(model, 0, rows, sheet.mergedCells_.ranges_);
     }
+}
+
+void BookModel::setSheetRecords(int index, Worksheet &sheet) const
+{
+    const SheetModel &model = *sheetModels_[size_t(index)];
+    const int rows = model.rowCount();
+    const int columns = model.columnCount();
+    const size_t blocks = size_t((rows + rowsPerBlock - 1) / rowsPerBlock);
+    sheet.index_.firstRow_ = 0;
+    sheet.index_.lastRowPlus1_ = uint32_t(rows);
+    sheet.index_.dbCellPositions_.assign(blocks, 0);
+    sheet.dimensions_.firstRow_ = 0;
+    sheet.dimensions_.lastRowPlus1_ = uint32_t(rows);
+    sheet.dimensions_.firstColumn_ = 0;
+    sheet.dimensions_.lastColumnPlus1_ = uint16_t(columns);
+    sheet.colInfos_.colInfos_ = model.columnWidths_.colInfos_;
+    if (index > 0)
+        sheet.window2_.options_ &= uint16_t(~Worksheet::Window2::selected);
+}
+
+void BookModel::forgetEncoding()
+{
+    encoding_.invalidate();
+    saved_ = SavedFile();
 }
 
 void BookModel::assignSheetPositions()
@@ -257,31 +99,10 @@ void BookModel::assignRowBlockOffsets()
         uint32_t p = globals_.boundSheets_[i].position_ + sheet.sizeBeforeCells();
         std::vector<RowBlock> &blocks = sheet.cellTable_.rowBlocks_;
         for (size_t j = 0; j < blocks.size(); ++j) {
-            RowBlock &block = blocks[j];
-            uint32_t rowBytes = 0;
-            for (RowBlock::Row &row : block.rows_)
-                rowBytes += row.recordSize();
-            uint32_t cellBytes = 0;
-            for (const std::shared_ptr<CellBlock> &cell : block.cellBlocks_)
-                cellBytes += cell->recordSize();
-            p += rowBytes + cellBytes;
+            p += RowBlockBuilder::assignOffsets(blocks[j]);
             if (j < sheet.index_.dbCellPositions_.size())
                 sheet.index_.dbCellPositions_[j] = p;
-            block.dbCell_.firstRowOffset_ = rowBytes + cellBytes;
-            uint16_t d = uint16_t(rowBytes - 20);
-            size_t k = 0;
-            for (size_t l = 0; l < block.rows_.size() && l < block.dbCell_.rowOffsets_.size(); ++l) {
-                while (k < block.cellBlocks_.size()) {
-                    if (block.cellBlocks_[k]->row() >= block.rows_[l].rowIndex_) {
-                        block.dbCell_.rowOffsets_[l] = d;
-                        break;
-                    }
-                    d = uint16_t(d + block.cellBlocks_[k]->recordSize());
-                    ++k;
-                }
-                d = 0;
-            }
-            p += block.dbCell_.recordSize();
+            p += blocks[j].dbCell_.recordSize();
         }
     }
 }
@@ -337,12 +158,24 @@ bool BookModel::writeToFile(const std::u16string &path) { return writeToFile(utf
 
 bool BookModel::writeToFile(const std::string &path)
 {
+    saved_ = SavedFile();
     releaseFile();
     if (!file_.create(path) || file_.createStream(std::string(streamName)) != StorageFile::Success) {
         error_ = file_.lastError();
         return false;
     }
-    return writeStream();
+    std::vector<CompoundStream::Piece> pieces;
+    uint64_t size = 0;
+    if (!encoding_.encode(*this, pieces, size, error_))
+        return false;
+    if (file_.replaceStream(std::string(streamName), std::move(pieces), size) != StorageFile::Success) {
+        error_ = file_.lastError();
+        return false;
+    }
+    saved_.path = path;
+    saved_.identity = file_.identity();
+    saved_.valid = true;
+    return true;
 }
 
 bool BookModel::readFromFile(const std::u16string &path) { return readFromFile(utf16ToUtf8(path)); }
@@ -351,6 +184,17 @@ bool BookModel::readFromFile(const std::string &path)
 {
     releaseFile();
     error_.clear();
+    // The file just written holds what memory holds: hold it again as it is.
+    if (saved_.valid && saved_.path == path && encoding_.loadsBackAsIs(*this)) {
+        CompoundStream stream;
+        stream.name = utf8ToUtf16(streamName);
+        stream.pieces = encoding_.pieces();
+        stream.size = encoding_.size();
+        std::vector<CompoundStream> streams;
+        streams.push_back(std::move(stream));
+        if (file_.adopt(path, StorageFile::Read | StorageFile::Write, saved_.identity, std::move(streams)))
+            return true;
+    }
     if (!file_.open(path, StorageFile::Read | StorageFile::Write)) {
         error_ = file_.lastError();
         return false;
@@ -364,6 +208,7 @@ bool BookModel::readFromFile(const std::string &path)
 
 void BookModel::loadStream(const uint8_t *bytes, uint32_t length)
 {
+    forgetEncoding();
     globals_ = Workbook();
     worksheets_.clear();
     parse(bytes, length);
@@ -397,51 +242,72 @@ uint32_t BookModel::parse(const uint8_t *bytes, uint32_t length)
 
 void BookModel::buildSheetModels()
 {
+    // The cells all sheets together may claim, from the bytes of their cell
+    // records: a small file cannot make its sheets allocate gigabytes.
+    uint64_t recordBytes = 0;
+    for (Worksheet &sheet : worksheets_) {
+        for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
+            for (const std::shared_ptr<CellBlock> &cell : block.cellBlocks_)
+                recordBytes += cell->recordSize();
+        }
+    }
+    uint64_t allowance = std::max(minimumCellAllowance, cellsPerStreamByte * recordBytes);
     sheetModels_.clear();
     for (size_t i = 0; i < worksheets_.size(); ++i) {
-        sheetModels_.push_back(buildSheetModel(int(i)));
+        sheetModels_.push_back(buildSheetModel(int(i), allowance));
         sheetModels_.back()->columnWidths_.colInfos_ = worksheets_[i].colInfos_.colInfos_;
     }
 }
 
-std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
+void BookModel::noteLoadProblem(int index, const std::string &what)
+{
+    error_ += (error_.empty() ? "sheet " : "; sheet ") + std::to_string(index + 1) + ": " + what;
+}
+
+std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index, uint64_t &allowance)
 {
     auto model = std::make_shared<SheetModel>(this, index);
     Worksheet &sheet = worksheets_[size_t(index)];
     int maxRow = -1;
     int maxColumn = -1;
-    uint64_t streamBytes = 0;
+    bool pastLastColumn = false;
     for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
         for (const std::shared_ptr<CellBlock> &cell : block.cellBlocks_) {
-            streamBytes += cell->recordSize();
             const int type = cell->type();
-            if (type == CellBlock::Blank::code || type == CellBlock::MulBlank::code)
-                continue;
             int last = cell->column();
-            if (type == CellBlock::MulRK::code) {
-                const auto &entries = cell->as<CellBlock::MulRK>()->entries_;
-                last += entries.empty() ? 0 : int(entries.size()) - 1;
+            if (type == CellBlock::MulRK::code || type == CellBlock::MulBlank::code) {
+                const size_t n = type == CellBlock::MulRK::code ? cell->as<CellBlock::MulRK>()->entries_.size()
+                                                                : cell->as<CellBlock::MulBlank>()->xfIndexes_.size();
+                last += n == 0 ? 0 : int(n) - 1;
             }
-            // Columns past the sheet's 256 are left out.
-            if (last >= SheetModel::maxColumns)
+            // Columns past the sheet's 256 are left out, and said so.
+            if (last >= SheetModel::maxColumns) {
+                pastLastColumn = true;
+                if (cell->column() >= SheetModel::maxColumns || type != CellBlock::MulBlank::code)
+                    continue;
+            }
+            if (type == CellBlock::Blank::code || type == CellBlock::MulBlank::code)
                 continue;
             maxRow = std::max(maxRow, int(cell->row()));
             maxColumn = std::max(maxColumn, last);
         }
     }
+    if (pastLastColumn)
+        noteLoadProblem(index, "cells past column 256 are left out");
     int rows = maxRow + 1;
     const int columns = maxColumn + 1;
     if (rows <= 0 || columns <= 0)
         return model;
-    const uint64_t allowance = std::max(minimumCellAllowance, cellsPerStreamByte * streamBytes);
     if (uint64_t(rows) * uint64_t(columns) > allowance) {
-        rows = int(allowance / uint64_t(columns));
-        error_ = "sheet " + std::to_string(index + 1) + " claims more cells than its records hold; rows from "
-                 + std::to_string(rows + 1) + " on are left out";
+        rows = int(std::max<uint64_t>(allowance / uint64_t(columns), 1));
+        noteLoadProblem(index, "the book claims more cells than its records hold; rows from "
+                                   + std::to_string(rows + 1) + " on are left out");
     }
+    allowance -= std::min(allowance, uint64_t(rows) * uint64_t(columns));
     model->entryAt(rows - 1, columns - 1);
 
     const Workbook::SharedStringTable &sst = globals_.sst_;
+    bool missingString = false;
     for (RowBlock &block : sheet.cellTable_.rowBlocks_) {
         for (const std::shared_ptr<CellBlock> &holder : block.cellBlocks_) {
             const int r = holder->row();
@@ -477,8 +343,10 @@ std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
             case CellBlock::LabelSST::code: {
                 const CellBlock::LabelSST &label = *holder->as<CellBlock::LabelSST>();
                 cell.xfIndex_ = label.xfIndex_;
-                if (label.sstIndex_ >= sst.strings_.size())
+                if (label.sstIndex_ >= sst.strings_.size()) {
+                    missingString = true;
                     break;
+                }
                 const XLUnicodeRichExtendedString &s = sst.strings_[label.sstIndex_];
                 if (s.isWide())
                     cell.enterWideText(s.wide_);
@@ -510,6 +378,8 @@ std::shared_ptr<SheetModel> BookModel::buildSheetModel(int index)
         }
     }
 
+    if (missingString)
+        noteLoadProblem(index, "texts missing from the shared strings are left out");
     for (const Worksheet::MergedCells::MergedCell &range : sheet.mergedCells_.ranges_) {
         if (range.firstRow_ >= rows || range.firstColumn_ >= model->rows_[range.firstRow_].size())
             continue;

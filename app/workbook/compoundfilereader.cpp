@@ -23,14 +23,16 @@ std::vector<uint8_t> CompoundFileReader::sectorData(uint32_t sector) const
 }
 
 bool CompoundFileReader::followChain(const std::vector<uint32_t> &table, uint32_t limit, uint32_t start,
-                                     std::vector<uint32_t> &chain) const
+                                     std::vector<bool> &used, std::vector<uint32_t> &chain)
 {
     chain.clear();
-    std::vector<bool> seen(limit, false);
+    if (used.size() < limit)
+        used.resize(limit, false);
     for (uint32_t s = start; s != Cfb::endOfChain;) {
-        if (s >= limit || s >= table.size() || seen[s])
+        // A sector met twice is a cycle or a chain shared with another.
+        if (s >= limit || s >= table.size() || used[s])
             return false;
-        seen[s] = true;
+        used[s] = true;
         chain.push_back(s);
         s = table[s];
     }
@@ -59,12 +61,12 @@ bool CompoundFileReader::readFat()
     for (uint32_t i = 0; i < Cfb::headerDifatEntries && fatLocations.size() < fatSectors; ++i)
         fatLocations.push_back(getU32(h + Cfb::hDifat + 4 * i));
     const uint32_t perDifat = sectorSize_ / 4 - 1;
-    std::vector<bool> seen(sectorCount_, false);
+    usedSectors_.assign(sectorCount_, false);
     uint32_t difat = getU32(h + Cfb::hFirstDifatSector);
     while (fatLocations.size() < fatSectors) {
-        if (difat >= sectorCount_ || seen[difat])
+        if (difat >= sectorCount_ || usedSectors_[difat])
             return fail("broken DIFAT chain");
-        seen[difat] = true;
+        usedSectors_[difat] = true;
         const std::vector<uint8_t> sectorBytes = sectorData(difat);
         const uint8_t *p = sectorBytes.data();
         for (uint32_t k = 0; k < perDifat && fatLocations.size() < fatSectors; ++k)
@@ -77,6 +79,9 @@ bool CompoundFileReader::readFat()
         const uint32_t s = fatLocations[i];
         if (s >= sectorCount_)
             return fail("FAT sector outside the file");
+        if (usedSectors_[s])
+            return fail("FAT sector listed twice");
+        usedSectors_[s] = true;
         const std::vector<uint8_t> sectorBytes = sectorData(s);
         const uint8_t *p = sectorBytes.data();
         for (uint32_t k = 0; k < perSector; ++k)
@@ -88,7 +93,8 @@ bool CompoundFileReader::readFat()
 bool CompoundFileReader::readDirectory()
 {
     std::vector<uint32_t> chain;
-    if (!followChain(fat_, sectorCount_, getU32(bytes_ + Cfb::hFirstDirectorySector), chain) || chain.empty())
+    if (!followChain(fat_, sectorCount_, getU32(bytes_ + Cfb::hFirstDirectorySector), usedSectors_, chain)
+        || chain.empty())
         return fail("broken directory chain");
     readChain(chain, directory_);
     entryCount_ = uint32_t(directory_.size() / Cfb::directoryEntrySize);
@@ -107,7 +113,7 @@ bool CompoundFileReader::readMiniStream()
     if (size == 0 || start == Cfb::endOfChain)
         return true;
     std::vector<uint32_t> chain;
-    if (!followChain(fat_, sectorCount_, start, chain) || uint64_t(chain.size()) * sectorSize_ < size)
+    if (!followChain(fat_, sectorCount_, start, usedSectors_, chain) || uint64_t(chain.size()) * sectorSize_ < size)
         return fail("broken mini stream chain");
     readChain(chain, miniStream_);
     miniStream_.resize(size_t(size));
@@ -115,7 +121,7 @@ bool CompoundFileReader::readMiniStream()
     const uint32_t miniFatSectors = getU32(bytes_ + Cfb::hMiniFatSectors);
     if (miniFatSectors == 0)
         return true;
-    if (!followChain(fat_, sectorCount_, getU32(bytes_ + Cfb::hFirstMiniFatSector), chain))
+    if (!followChain(fat_, sectorCount_, getU32(bytes_ + Cfb::hFirstMiniFatSector), usedSectors_, chain))
         return fail("broken mini FAT chain");
     std::vector<uint8_t> raw;
     readChain(chain, raw);
@@ -148,7 +154,8 @@ void CompoundFileReader::readStream(uint32_t entry)
         s.readable = true;
     } else if (s.size < Cfb::miniStreamCutoff) {
         const uint32_t miniCount = uint32_t(miniStream_.size() / Cfb::miniSectorSize);
-        if (!followChain(miniFat_, miniCount, start, chain) || chain.size() * Cfb::miniSectorSize < s.size) {
+        if (!followChain(miniFat_, miniCount, start, usedMiniSectors_, chain)
+            || chain.size() * Cfb::miniSectorSize < s.size) {
             s.readable = false;
         } else {
             s.data.resize(chain.size() * Cfb::miniSectorSize);
@@ -157,7 +164,8 @@ void CompoundFileReader::readStream(uint32_t entry)
                             miniStream_.data() + size_t(chain[i]) * Cfb::miniSectorSize, Cfb::miniSectorSize);
             s.data.resize(size_t(s.size));
         }
-    } else if (!followChain(fat_, sectorCount_, start, chain) || uint64_t(chain.size()) * sectorSize_ < s.size) {
+    } else if (!followChain(fat_, sectorCount_, start, usedSectors_, chain)
+               || uint64_t(chain.size()) * sectorSize_ < s.size) {
         s.readable = false;
     } else {
         readChain(chain, s.data);
@@ -172,6 +180,8 @@ bool CompoundFileReader::parse(const uint8_t *bytes, size_t length)
     length_ = length;
     streams_.clear();
     fat_.clear();
+    usedSectors_.clear();
+    usedMiniSectors_.clear();
     miniFat_.clear();
     miniStream_.clear();
     directory_.clear();
@@ -198,6 +208,7 @@ bool CompoundFileReader::parse(const uint8_t *bytes, size_t length)
     // and refuse entries met twice.
     std::vector<bool> seen(entryCount_, false);
     std::vector<uint32_t> pending{getU32(directory_.data() + Cfb::eChild)};
+    std::vector<uint32_t> streamEntries;
     seen[0] = true;
     while (!pending.empty()) {
         const uint32_t id = pending.back();
@@ -211,8 +222,13 @@ bool CompoundFileReader::parse(const uint8_t *bytes, size_t length)
         pending.push_back(getU32(e + Cfb::eLeft));
         pending.push_back(getU32(e + Cfb::eRight));
         if (e[Cfb::eType] == Cfb::typeStream)
-            readStream(id);
+            streamEntries.push_back(id);
     }
+    // In directory order, so that of streams claiming one chain the first
+    // entry keeps it.
+    std::sort(streamEntries.begin(), streamEntries.end());
+    for (const uint32_t id : streamEntries)
+        readStream(id);
     return true;
 }
 

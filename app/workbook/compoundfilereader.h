@@ -11,7 +11,10 @@ namespace BiffXl {
 // Parses the bytes of a compound file (major version 3 or 4) into the
 // streams of its root storage; storages and their contents are left out.
 // Every count, sector number and chain is checked against the file's size,
-// and chains and directory trees are followed with cycle detection.
+// and chains and directory trees are followed with cycle detection. No
+// sector belongs to two chains: a stream whose chain runs into sectors that
+// the tables or another stream already use is refused, so all streams read
+// together never hold more than the file does.
 class CompoundFileReader
 {
 public:
@@ -29,9 +32,10 @@ private:
     bool fail(const char *reason);
     // A copy of one sector; a sector cut short by the file's end is zero-filled.
     std::vector<uint8_t> sectorData(uint32_t sector) const;
-    // Follows a chain of the given table; false on a bad entry or a cycle.
-    bool followChain(const std::vector<uint32_t> &table, uint32_t limit, uint32_t start,
-                     std::vector<uint32_t> &chain) const;
+    // Follows a chain of the given table, claiming its sectors in used;
+    // false on a bad entry, a cycle or a sector another chain has claimed.
+    static bool followChain(const std::vector<uint32_t> &table, uint32_t limit, uint32_t start,
+                            std::vector<bool> &used, std::vector<uint32_t> &chain);
     void readChain(const std::vector<uint32_t> &chain, std::vector<uint8_t> &out) const;
     bool readFat();
     bool readDirectory();
@@ -44,6 +48,9 @@ private:
     uint32_t sectorSize_ = 0;
     uint32_t sectorCount_ = 0;
     std::vector<uint32_t> fat_;
+    // Sectors and mini sectors that a chain has claimed.
+    std::vector<bool> usedSectors_;
+    std::vector<bool> usedMiniSectors_;
     std::vector<uint32_t> miniFat_;
     std::vector<uint8_t> directory_;
     std::vector<uint8_t> miniStream_;

@@ -9,7 +9,7 @@ namespace BiffXl {
 
 namespace {
 
-constexpr uint32_t sectorSize = 512;
+constexpr uint32_t sectorSize = CompoundFileWriter::sectorSize;
 constexpr uint32_t entriesPerSector = sectorSize / 4;
 
 uint32_t sectorsFor(uint64_t bytes, uint32_t unit) { return uint32_t((bytes + unit - 1) / unit); }
@@ -54,16 +54,36 @@ void writeEntry(uint8_t *e, const std::u16string &name, uint8_t type, const Tree
 
 } // namespace
 
+bool CompoundFileWriter::isLarge(const CompoundStream &stream) { return stream.length() >= Cfb::miniStreamCutoff; }
+
+uint32_t CompoundFileWriter::padding(const CompoundStream &stream)
+{
+    return uint32_t(uint64_t(sectorsFor(stream.length(), sectorSize)) * sectorSize - stream.length());
+}
+
 std::vector<uint8_t> CompoundFileWriter::build(const std::vector<CompoundStream> &streams)
+{
+    std::vector<uint8_t> out = head(streams);
+    for (const CompoundStream &s : streams) {
+        if (!isLarge(s))
+            continue;
+        const size_t at = out.size();
+        out.resize(at + size_t(s.length()) + padding(s), 0);
+        s.copyTo(out.data() + at, s.length());
+    }
+    return out;
+}
+
+std::vector<uint8_t> CompoundFileWriter::head(const std::vector<CompoundStream> &streams)
 {
     // Sizes of every region, in sectors.
     uint32_t miniSectors = 0;
     uint32_t bigSectors = 0;
     for (const CompoundStream &s : streams) {
-        if (s.data.size() < Cfb::miniStreamCutoff)
-            miniSectors += sectorsFor(s.data.size(), Cfb::miniSectorSize);
+        if (!isLarge(s))
+            miniSectors += sectorsFor(s.length(), Cfb::miniSectorSize);
         else
-            bigSectors += sectorsFor(s.data.size(), sectorSize);
+            bigSectors += sectorsFor(s.length(), sectorSize);
     }
     const uint64_t miniStreamBytes = uint64_t(miniSectors) * Cfb::miniSectorSize;
     const uint32_t miniStreamSectors = sectorsFor(miniStreamBytes, sectorSize);
@@ -82,7 +102,6 @@ std::vector<uint8_t> CompoundFileWriter::build(const std::vector<CompoundStream>
         fatSectors = fat;
         difatSectors = difat;
     }
-    const uint32_t totalSectors = fatSectors + difatSectors + dataSectors;
 
     const uint32_t firstDifat = fatSectors;
     const uint32_t firstDirectory = firstDifat + difatSectors;
@@ -90,7 +109,7 @@ std::vector<uint8_t> CompoundFileWriter::build(const std::vector<CompoundStream>
     const uint32_t firstMiniStream = firstMiniFat + miniFatSectors;
     const uint32_t firstBig = firstMiniStream + miniStreamSectors;
 
-    std::vector<uint8_t> out(Cfb::headerSize + size_t(totalSectors) * sectorSize, 0);
+    std::vector<uint8_t> out(Cfb::headerSize + size_t(firstBig) * sectorSize, 0);
     const auto sector = [&](uint32_t i) { return out.data() + Cfb::headerSize + size_t(i) * sectorSize; };
 
     // Header.
@@ -143,21 +162,20 @@ std::vector<uint8_t> CompoundFileWriter::build(const std::vector<CompoundStream>
     uint32_t nextMini = 0;
     uint32_t nextBig = firstBig;
     for (size_t s = 0; s < streams.size(); ++s) {
-        const std::vector<uint8_t> &data = streams[s].data;
-        if (data.empty())
+        const uint64_t length = streams[s].length();
+        if (length == 0)
             continue;
-        if (data.size() < Cfb::miniStreamCutoff) {
-            const uint32_t n = sectorsFor(data.size(), Cfb::miniSectorSize);
+        if (!isLarge(streams[s])) {
+            const uint32_t n = sectorsFor(length, Cfb::miniSectorSize);
             starts[s] = nextMini;
             for (uint32_t i = 0; i < n; ++i)
                 miniFat[nextMini + i] = i + 1 < n ? nextMini + i + 1 : Cfb::endOfChain;
-            std::copy(data.begin(), data.end(), sector(firstMiniStream) + size_t(nextMini) * Cfb::miniSectorSize);
+            streams[s].copyTo(sector(firstMiniStream) + size_t(nextMini) * Cfb::miniSectorSize, length);
             nextMini += n;
         } else {
-            const uint32_t n = sectorsFor(data.size(), sectorSize);
+            const uint32_t n = sectorsFor(length, sectorSize);
             starts[s] = nextBig;
             chain(nextBig, n);
-            std::copy(data.begin(), data.end(), sector(nextBig));
             nextBig += n;
         }
     }
@@ -191,7 +209,7 @@ std::vector<uint8_t> CompoundFileWriter::build(const std::vector<CompoundStream>
                miniStreamSectors ? firstMiniStream : Cfb::endOfChain, miniStreamBytes);
     for (size_t s = 0; s < streams.size(); ++s)
         writeEntry(dir + (s + 1) * Cfb::directoryEntrySize, streams[s].name, Cfb::typeStream, nodes[s + 1],
-                   Cfb::noStream, starts[s], streams[s].data.size());
+                   Cfb::noStream, starts[s], streams[s].length());
     return out;
 }
 

@@ -14,8 +14,17 @@ namespace BiffXl {
 class CompoundFileWriter
 {
 public:
+    static constexpr uint32_t sectorSize = 512;
+
     // Every stream must be readable and shorter than 4 GiB.
     static std::vector<uint8_t> build(const std::vector<CompoundStream> &streams);
+    // The file's bytes up to the data of its first stream of 4096 bytes or
+    // more: header, tables, directory and mini stream. Those larger streams
+    // follow in list order, each padded with zeros to whole sectors.
+    static std::vector<uint8_t> head(const std::vector<CompoundStream> &streams);
+    static bool isLarge(const CompoundStream &stream);
+    // Zero bytes that pad a large stream to whole sectors.
+    static uint32_t padding(const CompoundStream &stream);
 };
 
 } // namespace BiffXl

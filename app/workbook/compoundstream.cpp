@@ -1,5 +1,8 @@
 #include "compoundstream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace BiffXl {
 
 namespace {
@@ -10,6 +13,34 @@ char16_t upper(char16_t c)
     return c;
 }
 } // namespace
+
+void CompoundStream::copyTo(uint8_t *out, uint64_t count) const
+{
+    if (!isPieced()) {
+        const size_t n = size_t(std::min<uint64_t>(count, data.size()));
+        if (n > 0)
+            std::memcpy(out, data.data(), n);
+        return;
+    }
+    for (const Piece &piece : pieces) {
+        const size_t n = size_t(std::min<uint64_t>(count, piece->size()));
+        if (n == 0)
+            break;
+        std::memcpy(out, piece->data(), n);
+        out += n;
+        count -= n;
+    }
+}
+
+void CompoundStream::flatten()
+{
+    if (!isPieced())
+        return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    copyTo(bytes.data(), size);
+    pieces.clear();
+    data = std::move(bytes);
+}
 
 bool sameStreamName(const std::u16string &a, const std::u16string &b)
 {

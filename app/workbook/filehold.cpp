@@ -1,10 +1,14 @@
 #include "filehold.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace BiffXl {
@@ -30,19 +34,46 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, const uint8_t *data, size_t size)
+// Writes every span in order, as few system calls as the spans allow.
+bool writeAll(int fd, const std::vector<ByteSpan> &spans)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+    std::vector<iovec> pending;
+    pending.reserve(spans.size());
+    for (const ByteSpan &s : spans) {
+        if (s.size > 0)
+            pending.push_back({const_cast<uint8_t *>(s.data), s.size});
+    }
+    size_t first = 0;
+    while (first < pending.size()) {
+        const int count = int(std::min<size_t>(pending.size() - first, IOV_MAX));
+        ssize_t n = ::writev(fd, pending.data() + first, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
         }
-        data += n;
-        size -= size_t(n);
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        // Skip what was written; a span cut short goes on from its rest.
+        while (n > 0 && first < pending.size()) {
+            iovec &v = pending[first];
+            const size_t taken = std::min<size_t>(size_t(n), v.iov_len);
+            v.iov_base = static_cast<uint8_t *>(v.iov_base) + taken;
+            v.iov_len -= taken;
+            n -= ssize_t(taken);
+            if (v.iov_len == 0)
+                ++first;
+        }
     }
     return true;
+}
+
+bool isTemporaryName(const char *name)
+{
+    const char *marker = std::strstr(name, FileHold::tempMarker);
+    return marker && marker != name && std::strlen(marker + std::strlen(FileHold::tempMarker)) == 6;
 }
 
 } // namespace
@@ -53,6 +84,47 @@ bool FileHold::fail(const std::string &what, int err)
 {
     error_ = what + ": " + std::strerror(err);
     return false;
+}
+
+FileIdentity FileHold::identity() const
+{
+    FileIdentity id;
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return id;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    id.size = int64_t(st.st_size);
+    id.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    id.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+    return id;
+}
+
+void FileHold::sweepStaleTemporaries(const std::string &folder)
+{
+    if (folder == sweptFolder_)
+        return;
+    sweptFolder_ = folder;
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        // A save in progress holds its temporary locked; only unlocked ones
+        // are left over from a save that never finished.
+        const int fd = ::openat(dirFd, entry->d_name, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino
+            && named.st_dev == held.st_dev)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void FileHold::release()
@@ -136,11 +208,12 @@ bool FileHold::readAll(std::vector<uint8_t> &out, size_t maxBytes)
     return true;
 }
 
-bool FileHold::replace(const std::vector<uint8_t> &bytes)
+bool FileHold::replace(const std::vector<ByteSpan> &spans)
 {
     if (!writable_)
         return fail("cannot write " + path_, EBADF);
-    std::string tmp = path_ + ".XXXXXX";
+    sweepStaleTemporaries(folderOf(path_));
+    std::string tmp = path_ + tempMarker + "XXXXXX";
     const int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0)
         return fail("cannot create a file beside " + path_, errno);
@@ -162,7 +235,7 @@ bool FileHold::replace(const std::vector<uint8_t> &bytes)
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, bytes.data(), bytes.size()))
+    if (!writeAll(fd, spans))
         return abandon("cannot write " + tmp);
     if (::fsync(fd) != 0)
         return abandon("cannot flush " + tmp);

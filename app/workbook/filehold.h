@@ -6,11 +6,38 @@
 
 namespace BiffXl {
 
+// A run of bytes that a file is written from.
+struct ByteSpan
+{
+    const uint8_t *data;
+    size_t size;
+};
+
+// What tells one version of a file from another: a file replaced or
+// changed since gets another identity.
+struct FileIdentity
+{
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modifiedSeconds == o.modifiedSeconds
+               && modifiedNanoseconds == o.modifiedNanoseconds;
+    }
+    bool operator!=(const FileIdentity &o) const { return !(*this == o); }
+};
+
 // An exclusive hold on one file: flock and an open-file-description lock on
 // a descriptor opened close-on-exec, so that no other opener, in this process
 // or another, gets the file while it is held. New contents replace the file
 // atomically through a locked temporary sibling, fsync and rename; the hold
 // moves to the new file and the previous one stays intact until the rename.
+// Temporary siblings carry tempMarker in their names; ones left behind by a
+// save that was killed are removed at the next save in their folder.
 class FileHold
 {
 public:
@@ -27,9 +54,14 @@ public:
     bool holdForCreate(const std::string &path);
     // Reads the whole held file, refusing files above maxBytes.
     bool readAll(std::vector<uint8_t> &out, size_t maxBytes);
-    // Replaces the file's contents atomically and holds the new file.
-    bool replace(const std::vector<uint8_t> &bytes);
+    // Replaces the file's contents atomically with the spans in order and
+    // holds the new file. On failure the file stays exactly as it was.
+    bool replace(const std::vector<ByteSpan> &spans);
     void release();
+    // The held file as it is now; a default identity when none exists.
+    FileIdentity identity() const;
+
+    static constexpr const char *tempMarker = ".orvex-save-";
 
     bool isHeld() const { return !path_.empty(); }
     bool exists() const { return fd_ >= 0; }
@@ -38,10 +70,13 @@ public:
 
 private:
     bool fail(const std::string &what, int err);
+    // Removes temporary siblings in the folder that no save holds any more.
+    void sweepStaleTemporaries(const std::string &folder);
 
     std::string path_;
     int fd_ = -1;
     bool writable_ = false;
+    std::string sweptFolder_;
     std::string error_;
 };
 

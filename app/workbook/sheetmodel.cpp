@@ -3,6 +3,7 @@
 #include "bookmodel.h"
 #include "textcodec.h"
 
+#include <algorithm>
 #include <iomanip>
 
 namespace BiffXl {
@@ -20,11 +21,15 @@ CellEntry *SheetModel::entryAt(int row, int column)
         columnCount_ = column + 1;
         for (std::vector<CellEntry> &r : rows_)
             r.resize(size_t(columnCount_));
+        // Every row's records span the sheet's width.
+        changedFrom_ = 0;
     }
     if (row >= rowCount_) {
+        changedFrom_ = std::min(changedFrom_, rowCount_);
         rowCount_ = row + 1;
         rows_.resize(size_t(rowCount_), std::vector<CellEntry>(size_t(columnCount_)));
     }
+    changedFrom_ = std::min(changedFrom_, row);
     return &rows_[size_t(row)][size_t(column)];
 }
 
@@ -40,7 +45,10 @@ CellEntry *SheetModel::entryAt(int row, int column, uint16_t rowSpan, uint16_t c
 
 CellEntry *SheetModel::cellAt(int row, int column)
 {
-    return const_cast<CellEntry *>(static_cast<const SheetModel *>(this)->cellAt(row, column));
+    CellEntry *cell = const_cast<CellEntry *>(static_cast<const SheetModel *>(this)->cellAt(row, column));
+    if (cell)
+        changedFrom_ = std::min(changedFrom_, row);
+    return cell;
 }
 
 const CellEntry *SheetModel::cellAt(int row, int column) const

@@ -15,7 +15,9 @@ class BookModel;
 
 // One sheet as a growable table of cells, at most 65536 rows by 256
 // columns, with its column widths. Owned by its book through a shared
-// pointer; cell pointers stay valid until the table grows.
+// pointer; cell pointers stay valid until the table grows. A save encodes
+// again only the rows reached through entryAt, cellAt or eraseCell since the
+// last save: a cell is fetched again after a save before it is changed.
 class SheetModel
 {
 public:
@@ -53,6 +55,8 @@ public:
     int columnCount_ = 1;
     std::vector<std::vector<CellEntry>> rows_;
     Worksheet::ColInfos columnWidths_;
+    // Rows from this one on may differ from the book's last encoding.
+    int changedFrom_ = 0;
 };
 
 } // namespace BiffXl

@@ -38,17 +38,30 @@ bool StorageFile::create(const std::string &path)
 
 bool StorageFile::open(const std::u16string &path, int mode) { return open(utf16ToUtf8(path), mode); }
 
-bool StorageFile::open(const std::string &path, int mode)
+bool StorageFile::holdExisting(const std::string &path, int mode)
 {
     if (isOpen()) {
         error_ = "a file is already held";
         return false;
     }
-    const bool writable = (mode & Write) != 0;
-    if (!hold_.holdExisting(path, writable)) {
+    if (!hold_.holdExisting(path, (mode & Write) != 0)) {
         error_ = hold_.error();
         return false;
     }
+    return true;
+}
+
+void StorageFile::takeStreams(std::vector<CompoundStream> streams, int mode)
+{
+    streams_ = std::move(streams);
+    readable_ = (mode & Read) != 0 || (mode & Write) == 0;
+    dirty_ = false;
+}
+
+bool StorageFile::open(const std::string &path, int mode)
+{
+    if (!holdExisting(path, mode))
+        return false;
     std::vector<uint8_t> bytes;
     CompoundFileReader reader;
     if (!hold_.readAll(bytes, maxFileBytes)) {
@@ -61,9 +74,7 @@ bool StorageFile::open(const std::string &path, int mode)
         hold_.release();
         return false;
     }
-    streams_ = reader.takeStreams();
-    readable_ = (mode & Read) != 0 || !writable;
-    dirty_ = false;
+    takeStreams(reader.takeStreams(), mode);
     return true;
 }
 
@@ -98,12 +109,53 @@ bool StorageFile::commit()
             return false;
         }
     }
-    if (!hold_.replace(CompoundFileWriter::build(streams_))) {
+    // The large streams are written from their own bytes, not copied into
+    // one image of the file.
+    static const uint8_t zeros[CompoundFileWriter::sectorSize] = {};
+    const std::vector<uint8_t> head = CompoundFileWriter::head(streams_);
+    std::vector<ByteSpan> spans{{head.data(), head.size()}};
+    for (const CompoundStream &s : streams_) {
+        if (!CompoundFileWriter::isLarge(s))
+            continue;
+        if (s.isPieced()) {
+            for (const CompoundStream::Piece &piece : s.pieces)
+                spans.push_back({piece->data(), piece->size()});
+        } else {
+            spans.push_back({s.data.data(), s.data.size()});
+        }
+        spans.push_back({zeros, CompoundFileWriter::padding(s)});
+    }
+    if (!hold_.replace(spans)) {
         error_ = hold_.error();
         return false;
     }
     dirty_ = false;
     return true;
+}
+
+int StorageFile::commitStream()
+{
+    dirty_ = true;
+    if (commit())
+        return Success;
+    // The file on disk stays as it was, and nothing is written over it at
+    // release: only a later successful write replaces it.
+    dirty_ = false;
+    return Failure;
+}
+
+CompoundStream *StorageFile::writableStream(const std::u16string &name)
+{
+    if (!isOpen() || !hold_.writable()) {
+        failStream("no file held for writing");
+        return nullptr;
+    }
+    CompoundStream *s = find(name);
+    if (!s || !s->readable) {
+        failStream(s ? "stream cannot be written" : "no such stream");
+        return nullptr;
+    }
+    return s;
 }
 
 int StorageFile::failStream(const std::string &why)
@@ -123,6 +175,7 @@ int StorageFile::createStream(const std::u16string &name)
         return failStream("invalid stream name");
     if (CompoundStream *existing = find(name)) {
         existing->data.clear();
+        existing->pieces.clear();
         existing->size = 0;
         existing->readable = true;
     } else {
@@ -159,9 +212,7 @@ int StorageFile::readStream(const std::u16string &name, uint8_t *buffer, uint64_
     const CompoundStream *s = find(name);
     if (!s || !s->readable)
         return failStream(s ? "stream cannot be read" : "no such stream");
-    const size_t n = size_t(std::min<uint64_t>(count, s->data.size()));
-    if (n > 0)
-        std::memcpy(buffer, s->data.data(), n);
+    s->copyTo(buffer, count);
     return Success;
 }
 
@@ -184,27 +235,56 @@ int StorageFile::writeStream(const std::string &name, const uint8_t *data, uint6
 
 int StorageFile::writeStream(const std::u16string &name, const uint8_t *data, uint64_t count)
 {
-    if (!isOpen() || !hold_.writable())
-        return failStream("no file held for writing");
-    CompoundStream *s = find(name);
-    if (!s || !s->readable)
-        return failStream(s ? "stream cannot be written" : "no such stream");
+    CompoundStream *s = writableStream(name);
+    if (!s)
+        return Failure;
     if (count > 0xFFFFFFFFu - 0xFFFFu)
         return failStream("stream too long");
+    s->flatten();
     const std::vector<uint8_t> previous = s->data;
     if (s->data.size() < count)
         s->data.resize(size_t(count));
     if (count > 0)
         std::memcpy(s->data.data(), data, size_t(count));
     s->size = s->data.size();
-    dirty_ = true;
-    if (!commit()) {
-        s = find(name);
+    const int result = commitStream();
+    if (result != Success) {
         s->data = previous;
         s->size = previous.size();
-        return Failure;
     }
-    return Success;
+    return result;
+}
+
+int StorageFile::replaceStream(const std::string &name, std::vector<CompoundStream::Piece> pieces, uint64_t size)
+{
+    CompoundStream *s = writableStream(utf8ToUtf16(name));
+    if (!s)
+        return Failure;
+    if (size > 0xFFFFFFFFu - 0xFFFFu)
+        return failStream("stream too long");
+    CompoundStream previous = std::move(*s);
+    s->name = previous.name;
+    s->data.clear();
+    s->pieces = std::move(pieces);
+    s->size = size;
+    const int result = commitStream();
+    if (result != Success)
+        *s = std::move(previous);
+    return result;
+}
+
+bool StorageFile::adopt(const std::string &path, int mode, const FileIdentity &identity,
+                        std::vector<CompoundStream> streams)
+{
+    if (!holdExisting(path, mode))
+        return false;
+    if (hold_.identity() != identity) {
+        hold_.release();
+        error_ = path + " changed since it was written";
+        return false;
+    }
+    takeStreams(std::move(streams), mode);
+    return true;
 }
 
 int StorageFile::readWholeStream(const std::string &name, std::vector<uint8_t> &out)

@@ -45,6 +45,17 @@ public:
     int writeStream(const std::u16string &name, const std::vector<uint8_t> &data, uint64_t count);
     int readWholeStream(const std::string &name, std::vector<uint8_t> &out);
     int readWholeStream(const std::u16string &name, std::vector<uint8_t> &out);
+    // Makes an existing stream exactly the pieces in order (no copy is made;
+    // the pieces are shared) and writes the file.
+    int replaceStream(const std::string &name, std::vector<CompoundStream::Piece> pieces, uint64_t size);
+
+    // Holds the file at the path again without reading it, taking the given
+    // streams as its contents; false when the file is not the one of the
+    // identity (changed or replaced since), and then nothing is held.
+    bool adopt(const std::string &path, int mode, const FileIdentity &identity,
+               std::vector<CompoundStream> streams);
+    // The held file as it is on disk now.
+    FileIdentity identity() const { return hold_.identity(); }
 
     // Why the last failing operation failed.
     const std::string &lastError() const { return error_; }
@@ -54,8 +65,13 @@ public:
 
 private:
     CompoundStream *find(const std::u16string &name);
+    bool holdExisting(const std::string &path, int mode);
+    void takeStreams(std::vector<CompoundStream> streams, int mode);
     bool commit();
     int failStream(const std::string &why);
+    // A stream ready to be written, or failure with the reason.
+    CompoundStream *writableStream(const std::u16string &name);
+    int commitStream();
 
     FileHold hold_;
     std::vector<CompoundStream> streams_;

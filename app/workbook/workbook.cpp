@@ -70,8 +70,13 @@ uint32_t Workbook::read(const uint8_t *p, uint32_t available)
             case Format::code:
                 formats_.emplace_back();
                 return formats_.back().read(at, left);
-            case BOF::code:
-                return bof_.read(at, left);
+            case BOF::code: {
+                // A later BOF overwrites the first but never the substream's
+                // kind: written again, the globals must still read as globals.
+                const uint32_t n = bof_.read(at, left);
+                bof_.type_ = BOF::globalsType;
+                return n;
+            }
             default:
                 return 0u;
             }

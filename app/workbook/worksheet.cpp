@@ -56,8 +56,12 @@ uint32_t Worksheet::read(const uint8_t *p, uint32_t available)
                     return index_.read(at, left);
                 case Window2::code:
                     return window2_.read(at, left);
-                case BOF::code:
-                    return bof_.read(at, left);
+                case BOF::code: {
+                    // As in the globals: the worksheet stays a worksheet.
+                    const uint32_t n = bof_.read(at, left);
+                    bof_.type_ = BOF::worksheetType;
+                    return n;
+                }
                 default:
                     return 0u;
                 }

@@ -61,8 +61,8 @@ public:
 
 protected:
     // The frame search reads at most this many blocks, for at most this
-    // long, before it takes the first measurement of the newest block: a
-    // device whose clock stopped or went back cannot hold a caller forever.
+    // long, before it gives up without a frame: a device whose clock stopped
+    // cannot hold a caller forever, nor have its last frame taken again.
     static constexpr int kSearchMaxBlocks = 10000;
     static constexpr int kSearchMaxMs = 3000;
 
@@ -82,6 +82,7 @@ protected:
 
     int sensorTotal = 0;
     int allocated = 0;
+    int deviceMeasurements = 0; // measurements per block as the device reported them
     int chanPerTemp = 0;
     unsigned char rawBuffer[kRawBufferBytes] = {};
     int bytesPerValue = 4;

@@ -25,8 +25,8 @@
 // How a reader reuses it: derive from this class, implement targetList() to
 // name the list that records are appended to, and add the reader's own
 // members (a list setter, its writer). Nothing else needs overriding. Parse
-// either with parseFile(), or by setting the object as the content handler
-// of a QXmlSimpleReader (CXmlStateHandler). Write with writeSensorParaFile()
+// either with parseFile(), or with a QXmlSimpleReader that the object was
+// attached to (CXmlStateHandler::attach). Write with writeSensorParaFile()
 // (sensorparawriter.h).
 class SONALIB_EXPORT CSensorParaHandler : public CXmlStateHandler
 {

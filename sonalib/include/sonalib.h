@@ -88,6 +88,7 @@ private:
     int deviceIndex = 0;
     CDeviceLib *reader = nullptr;
     int usbCount = 0;
+    bool opened = false; // the last DriverUseDev or DriverAllUseDev opened the device
     int simCount = 0;
     unsigned short AnzSens = 24;
     unsigned short AnzTemp = 0;

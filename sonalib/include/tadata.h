@@ -8,7 +8,7 @@
 struct TADData
 {
     quint16 count = 0;   // values, temperatures included
-    qint16 valid = 0;    // 1 on every fill
+    qint16 valid = 0;    // 1 when filled with a frame newer than the last one, else 0
     qint32 *values = nullptr;
     quint8 *flags = nullptr; // each 1 on every fill
     quint32 time = 0;    // device time stamp

@@ -17,6 +17,6 @@ struct XmlElementHandlers
 };
 
 // Reads the file at path into the handlers. False when it cannot be opened,
-// is not well-formed XML or a handler refused a piece; what the handlers
+// is not well-formed XML, declares entities or a handler refused a piece; what the handlers
 // took before the stop stays with them.
 SONALIB_EXPORT bool readXmlElements(const QString &path, const XmlElementHandlers &handlers);

@@ -142,6 +142,7 @@ void CDeviceLib::allocmem(int sensors, int modules, int measurementsPerBlock)
     tableSensors = int(n);
     tableModules = int(t);
     tableMeasurements = int(m);
+    deviceMeasurements = measurementsPerBlock;
     allocated = 1;
 }
 
@@ -169,40 +170,46 @@ int CDeviceLib::GetData(TADData *frame)
 {
     if (!frame)
         return 0;
-    frame->valid = 1;
+    frame->valid = 0;
     frame->count = quint16(channels);
-    if (!allocated)
-        return 0;
     const int m = tableMeasurements;
+    // A device that reports no measurements or no channels has no frames.
+    if (!allocated || deviceMeasurements <= 0 || m <= 0 || channels <= 0)
+        return 0;
+    int index = -1;
     if (lastTime == 0) {
-        const int status = getSortbuffer();
-        lastTime = blockTimes[0];
-        copyMeasurement(0, frame);
-        if (status != 0)
-            lastTime = 0;
-        frame->time = lastTime;
+        if (getSortbuffer() == 0)
+            index = 0;
     } else {
         QElapsedTimer waited;
         waited.start();
         int blocksRead = 0;
         for (;;) {
-            const int index = DataBlock::nextNewer(blockTimes, m, lastTime, true);
-            if (index >= 0) {
-                lastTime = blockTimes[index];
-                copyMeasurement(index, frame);
+            index = DataBlock::nextNewer(blockTimes, m, lastTime, true);
+            if (index >= 0)
+                break;
+            // A block that ends older than the last frame: the clock started
+            // again, and its new sequence is taken from where it begins.
+            if (blockTimes[m - 1] < lastTime) {
+                index = int(std::find_if(blockTimes, blockTimes + m, [this](quint32 t) { return t < lastTime; })
+                            - blockTimes);
                 break;
             }
-            if (blocksRead >= kSearchMaxBlocks || waited.elapsed() >= kSearchMaxMs) {
-                lastTime = blockTimes[0];
-                copyMeasurement(0, frame);
-                break;
-            }
+            // A stopped clock or a failing device: nothing new is delivered,
+            // never the last frame again.
+            if (blocksRead >= kSearchMaxBlocks || waited.elapsed() >= kSearchMaxMs)
+                return 0;
             if (getSortbuffer() != 0)
-                lastTime = 0;
+                return 0;
             ++blocksRead;
         }
-        frame->time = lastTime;
     }
+    if (index < 0)
+        return 0;
+    lastTime = blockTimes[index];
+    copyMeasurement(index, frame);
+    frame->time = lastTime;
+    frame->valid = 1;
     if (frame->flags && channels > 0)
         std::memset(frame->flags, 1, size_t(channels));
     return 0;

@@ -1,6 +1,7 @@
 #include "offsetfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -30,6 +31,9 @@ QByteArray encode(const qint32 *table, int count)
 
 bool OffsetFile::load(qint32 *offsets, int s, qint32 *temperatures, int t)
 {
+    // Only a regular file: opening a FIFO would wait for a writer for good.
+    if (!QFileInfo(QString::fromLatin1(kFileName)).isFile())
+        return false;
     QFile file(QString::fromLatin1(kFileName));
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -45,7 +45,8 @@ void SonaLib::releaseReader()
 int SonaLib::getDevNumber()
 {
     simCount = countsims();
-    usbCount = cntDevs();
+    // Without a device list there are no USB devices, not -1 of them.
+    usbCount = std::max(cntDevs(), 0);
     return usbCount + simCount;
 }
 
@@ -90,20 +91,25 @@ int SonaLib::DriverUseDev(int i)
     deviceIndex = i;
     releaseReader();
     reader = new CKordelLib(0);
-    return usedev(i);
+    const int result = usedev(i);
+    opened = result == 0;
+    return result;
 }
 
 int SonaLib::DriverAllUseDev()
 {
     releaseReader();
     reader = new CKordelAllLib(usbCount);
-    return usealldev(usbCount);
+    const int result = usealldev(usbCount);
+    opened = result == 0;
+    return result;
 }
 
 int SonaLib::DriverInitDev(int readParamsArgument)
 {
     readParams = readParamsArgument;
-    if (!reader)
+    // A device that did not open is never initialised, so never measured.
+    if (!reader || !opened)
         return 1;
     reader->getallparameter(&AnzSens, &ChanPerTemp, &AnzMessw);
     AnzTemp = ChanPerTemp != 0 ? static_cast<unsigned short>(AnzSens / ChanPerTemp) : AnzSens;
@@ -123,6 +129,7 @@ int SonaLib::DriverUnuseDev()
         return 0;
     releaseReader();
     closedev();
+    opened = false;
     return 0;
 }
 
@@ -167,6 +174,8 @@ void SonaLib::GetAnzTemp(unsigned short *value)
 
 int SonaLib::GetData(TADData *frame)
 {
+    if (frame)
+        frame->valid = 0;
     if (reader)
         reader->GetData(frame);
     return 0;

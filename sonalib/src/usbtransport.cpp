@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcTransport, "sonalib.transport")
@@ -115,6 +116,8 @@ void initall(int &n)
         if (receiveContrMagCheckAll() == 0)
             break;
         closedev();
+        // closedev forgot the list; the next attempt needs the present devices.
+        cntDevs();
     }
     n = transport().openSlots;
 }
@@ -157,12 +160,36 @@ int receiveContrMagCheck(int slot)
     const UsbStatus c = d->readPipe.ReadSync(reply, count, kReadTimeoutMs);
 
     if (a != USBIO_SUCCESS || b != USBIO_SUCCESS) {
-        qCDebug(lcTransport, "slot %d: pipes not bound (%08x, %08x), device in use", slot, a, b);
+        // 2 only for a device that another client really holds; one that is
+        // gone (or was never there) is not available.
+        const auto held = [](UsbStatus s) { return s == USBIO_ERR_BUSY || s == USBIO_ERR_ALREADY_BOUND; };
+        const bool busy = held(a) || held(b);
+        qCDebug(lcTransport, "slot %d: pipes not bound (%08x, %08x), device %s", slot, a, b,
+                busy ? "in use" : "not available");
         closeSlot(*d);
-        return 2;
+        // A device plugged in (or let go) since is found by the next attempt.
+        cntDevs();
+        return busy ? 2 : 1;
     }
+    if (c != USBIO_SUCCESS)
+        cntDevs();
     return status(c);
 }
+
+namespace {
+// Opens the failing slot again on the device it held; the other open
+// slots stay as they are.
+int reopenSlot(int slot)
+{
+    Transport &t = transport();
+    const int open = t.openSlots;
+    closeSlot(t.table.entries[slot]);
+    cntDevs();
+    const int result = receiveContrMagCheck(slot);
+    t.openSlots = std::max(open, slot + 1);
+    return result;
+}
+} // namespace
 
 void closedev()
 {
@@ -247,7 +274,7 @@ int getvalues(int slot, unsigned char *buf, int n)
     if (!failing)
         qCDebug(lcTransport, "slot %d: block read failed, opening the device again", slot);
     failing = true;
-    const int reopened = reinitall();
+    const int reopened = reopenSlot(slot);
     if (reopened != 0)
         return reopened;
     sendText(slot, request);

@@ -24,6 +24,11 @@ bool readXmlElements(const QString &path, const XmlElementHandlers &handlers)
         case QXmlStreamReader::Characters:
             accepted = handlers.text(reader.text().toString());
             break;
+        case QXmlStreamReader::DTD:
+            // Declared entities can expand a small file into gigabytes of
+            // text; the files read here never declare any.
+            accepted = reader.entityDeclarations().isEmpty();
+            break;
         default:
             break;
         }

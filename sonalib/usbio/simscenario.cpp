@@ -84,6 +84,7 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
         {QStringLiteral("period"), number(s.period, 1, 60000)},
         {QStringLiteral("rate"), number(s.rate, 0, 74)},
         {QStringLiteral("range"), number(s.range, 0, 1000000)},
+        {QStringLiteral("reply-zeros"), number(s.replyZeros, 0, 1000)},
         {QStringLiteral("firmware"), bytes(s.firmware, 20000)},
         {QStringLiteral("handshake"), bytes(s.handshake, 48)},
         {QStringLiteral("modules"), number(s.modules, 0, 9)},

@@ -20,6 +20,7 @@ struct SimScenario
     int period = 10;
     int rate = 2;
     int range = 1;
+    int replyZeros = 0;
     QByteArray firmware = "SIM 1.0";
     QByteArray handshake = "cOrvex sensor simulator";
     QByteArray stale;

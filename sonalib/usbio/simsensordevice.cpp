@@ -178,9 +178,9 @@ void SimSensorDevice::answer(const QByteArray &c)
     if (c == "s")
         return reply(m_s.firmware);
     if (c == "d0")
-        return reply("d0" + QByteArray(1, char('0' + m_s.rate)));
+        return reply("d0" + QByteArray(1, char('0' + m_s.rate)) + QByteArray(m_s.replyZeros, '\0'));
     if (c == "x0")
-        return reply("x0" + QByteArray::number(m_s.range));
+        return reply("x0" + QByteArray::number(m_s.range) + QByteArray(m_s.replyZeros, '\0'));
     if (c.startsWith("d1") && c.size() == 3)
         m_s.rate = uchar(c.at(2)) - '0';
     else if (c.startsWith("x1") && c.size() > 2)

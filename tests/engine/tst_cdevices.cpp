@@ -3,6 +3,7 @@
 #include "faketcpdevice.h"
 #include "testworkdir.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -54,6 +55,20 @@ private slots:
         QCOMPARE(entry->valueLength, quint16(4));
         QVERIFY(r.network.isConnected());
         QVERIFY(r.root.isDeviceAvailable());
+    }
+
+    // A device that never falls quiet cannot hold the scan (and with it the
+    // window): every reply read is bounded in time.
+    void chattyDeviceCannotHoldTheScan()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        r.device.setChatter("d", 30);
+        QElapsedTimer t;
+        t.start();
+        r.root.scanDevices();
+        QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
+        r.device.setChatter({}, 0);
     }
 
     // Rejected parameters withdraw the entry and close the connection; the

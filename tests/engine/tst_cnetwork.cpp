@@ -1,6 +1,9 @@
 #include "cnetwork.h"
 #include "faketcpdevice.h"
+#include "memorylimit.h"
+#include "warningcounter.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -209,6 +212,95 @@ private slots:
         QCOMPARE(blocks.count(), 1);
         QCOMPARE(blocks.at(0).at(0).toByteArray().size(), 353);
         QTRY_VERIFY(blocks.count() >= 2);
+        c.network.haltData(true);
+    }
+
+    // A device that never falls quiet, flooding or dripping: a text query
+    // still ends, and its reply is bounded.
+    void chattyDeviceDuringQuery_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("flood") << QByteArray(64 * 1024, 'f') << 0;
+        QTest::newRow("one byte every 30 ms") << QByteArray("d") << 30;
+    }
+    void chattyDeviceDuringQuery()
+    {
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, intervalMs);
+        Connected c;
+        QVERIFY(c.ok);
+        c.device.setChatter(chunk, intervalMs);
+        QElapsedTimer t;
+        t.start();
+        const QString reply = c.network.query("s");
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!reply.isEmpty());
+        QVERIFY(reply.size() <= 400001);
+        c.device.setChatter({}, 0);
+    }
+
+    // Data nobody asked for is dropped as it comes: a flooding device that is
+    // not polled costs no memory, and the next reply is the command's own.
+    void chattyIdleDevice()
+    {
+        Connected c;
+        QVERIFY(c.ok);
+        const qint64 before = procStatusKiB("VmRSS");
+        c.device.setChatter(QByteArray(64 * 1024, 'f'), 0);
+        QTest::qWait(2000);
+        const qint64 grown = procStatusKiB("VmRSS") - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(grown)));
+        c.device.setChatter({}, 0);
+        QTest::qWait(200);
+        QCOMPARE(c.network.query("s"), QString("FW 1.0"));
+    }
+
+    // A device that stops answering "b" mid-stream: the poll is sent again
+    // after its wait, reported once, and the blocks resume when it answers.
+    void silenceMidStream()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        WarningCounter warnings;
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY(blocks.count() >= 2);
+        c.device->setSilent("b", 2);
+        const int before = c.device->requestCount("b");
+        QTRY_VERIFY_WITH_TIMEOUT(c.device->requestCount("b") >= before + 2, 3000);
+        const int stalled = blocks.count();
+        QTRY_VERIFY_WITH_TIMEOUT(blocks.count() > stalled + 2, 5000);
+        QCOMPARE(warnings.warnings(), 1);
+        c.network.haltData(true);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b.at(0).toByteArray().size(), 353);
+    }
+
+    // A silent device holds the calling thread for at most about a second
+    // per query, also while a poll waits for a block that never comes.
+    void silentQueryGivesUpWithinASecond_data()
+    {
+        QTest::addColumn<bool>("polling");
+        QTest::newRow("idle") << false;
+        QTest::newRow("silent mid-stream") << true;
+    }
+    void silentQueryGivesUpWithinASecond()
+    {
+        QFETCH(bool, polling);
+        Connected c;
+        c.device->setSilent("s");
+        if (polling) {
+            c.device->setSilent("b");
+            c.network.streaming = true;
+            c.network.getNewData();
+            QVERIFY(c.device->waitForRequests("b", 1, 2000));
+        }
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(c.network.query("s"), QString());
+        QVERIFY2(t.elapsed() < 1300, qPrintable(QString::number(t.elapsed())));
         c.network.haltData(true);
     }
 

@@ -1,4 +1,5 @@
 #include "cconfigfile.h"
+#include "memorylimit.h"
 #include "testworkdir.h"
 
 #include <QtTest>
@@ -61,6 +62,22 @@ private slots:
         QVERIFY(!config.contains("GuiSize"));
         QCOMPARE(config.value("GuiSize", 60).toInt(), 60);
         QVERIFY(!CConfigFile::exists());
+    }
+
+    // A serialized value under any key reads as missing, and the file stays
+    // usable for writing.
+    void serializedValueIsMissing()
+    {
+        limitAddressSpace(qint64(1) << 30);
+        TestWorkDir work;
+        QVERIFY(work.writeFile("ConfigFile.ini",
+                               "[General]\nLogFileCount=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\nGuiSize=2\n"));
+        CConfigFile config;
+        QCOMPARE(config.get<int>("LogFileCount", 7), 7);
+        QCOMPARE(config.get<int>("GuiSize", 0), 2);
+        config.setValue("LogFileCount", 8);
+        QVERIFY(config.sync());
+        QCOMPARE(CConfigFile().get<int>("LogFileCount", 0), 8);
     }
 
     void unwritableFileIsReported()

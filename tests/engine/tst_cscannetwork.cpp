@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("rate 5 range 2 same unit") << 5 << 2 << 1000.0 << QByteArray("d15") << 0;
         QTest::newRow("rate 12 is code 60") << 12 << 0 << 1000.0 << QByteArray("d1<") << 0;
         QTest::newRow("unit to uT") << 9 << 1 << 1.0 << QByteArray("d19") << 1;
-        QTest::newRow("NaN counts as a change") << 1 << 0 << double(NAN) << QByteArray("d11") << 1;
+        QTest::newRow("NaN is the default divisor") << 1 << 0 << double(NAN) << QByteArray("d11") << 0;
     }
     void dataConfig()
     {
@@ -99,6 +99,30 @@ private slots:
         QCOMPARE(changed.count(), unitChanges);
         if (unit == 1.0)
             QCOMPARE(s.data.unitText, QString::fromUtf8("µT"));
+    }
+
+    // A divisor that is not a positive number is replaced by the default:
+    // after µT it is a change back to mT, never inf or NaN values.
+    void unusableDivisorReplaced_data()
+    {
+        QTest::addColumn<double>("unit");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative") << -1.0;
+        QTest::newRow("NaN") << double(NAN);
+        QTest::newRow("infinite") << double(INFINITY);
+    }
+    void unusableDivisorReplaced()
+    {
+        QFETCH(double, unit);
+        Setup s;
+        CScan scan(nullptr, &s.data);
+        scan.setDataConfig(settings(1, 0, 1.0));
+        QSignalSpy changed(&scan, &CScan::sendUnitChanged);
+        scan.setDataConfig(settings(1, 0, unit));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(s.data.unitText, QStringLiteral("mT"));
+        scan.setDataConfig(settings(1, 0, unit));
+        QCOMPARE(changed.count(), 1);
     }
 
     // Offsets follow a unit change (field channels only).

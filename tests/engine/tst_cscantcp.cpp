@@ -100,6 +100,9 @@ private slots:
         QTest::newRow("first time 0 is taken once")
             << QVector<QVector<quint32>>{{0, 0, 0, 0}, {0, 0, 5, 5}}
             << QVector<quint32>{0, 5};
+        QTest::newRow("an older block between two newer ones")
+            << QVector<QVector<quint32>>{{100, 110, 120, 130}, {10, 20, 30, 40}, {140, 150, 5, 160}}
+            << QVector<quint32>{100, 110, 120, 130, 140, 150, 160};
         QTest::newRow("first block taken from its first measurement")
             << QVector<QVector<quint32>>{{500, 400, 600, 600}}
             << QVector<quint32>{500, 600};

@@ -4,6 +4,7 @@
 #include "enginemetatypes.h"
 #include "scanrecorder.h"
 #include "testworkdir.h"
+#include "warningcounter.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -32,7 +33,9 @@ struct UsbWorker
         rec.attach(scan);
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
-        ok = ok && CDevices::deviceCount > 0 && scan->DriverUseDev(0) == 0;
+        listed = ok && CDevices::deviceCount > 0;
+        openResult = scan->DriverUseDev(0);
+        ok = listed && openResult == 0;
         scan->DriverInitDev(0);
         scan->setupBlockGeometry(&data.blockGeometry);
         {
@@ -67,6 +70,8 @@ struct UsbWorker
     ScanRecorder rec; // first member: destroyed after the scan thread has ended
     TestWorkDir dir;
     bool ok = false;
+    bool listed = false;
+    int openResult = -1;
     CData data{nullptr};
     CScan *scan = nullptr;
     CDevices root;
@@ -209,6 +214,49 @@ private slots:
         QCOMPARE(rec.offsetReady, 0);
     }
 
+    // A device that did not open, or that reports no measurements, is never
+    // measured: no sample at all, and one warning.
+    void unusableDeviceDeliversNothing_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::newRow("in use") << QByteArray("devices=1\nsensors=3\nbusy=5\n");
+        QTest::newRow("first read fails") << QByteArray("devices=1\nsensors=3\nfail-read=2\n");
+        QTest::newRow("no measurements") << QByteArray("devices=1\nsensors=3\nmeasurements=0\n");
+    }
+    void unusableDeviceDeliversNothing()
+    {
+        QFETCH(QByteArray, scenario);
+        WarningCounter warnings;
+        UsbWorker w(scenario);
+        QVERIFY(w.listed);
+        w.start();
+        QTRY_COMPARE(warnings.warnings(), 1);
+        QTest::qWait(300);
+        w.scan->stopProcess();
+        QCOMPARE(w.rec.samples.count(), 0);
+        QCOMPARE(warnings.warnings(), 1);
+    }
+
+    // The device clock stops: its last frame is not recorded again and again;
+    // the loop says so once.
+    void frozenClockIsNotRecorded()
+    {
+        WarningCounter warnings;
+        UsbWorker w("devices=1\nsensors=3\nmeasurements=4\nclock-stop-after=3\n");
+        QVERIFY(w.ok);
+        ScanRecorder &rec = w.rec;
+        w.start();
+        QTRY_VERIFY_WITH_TIMEOUT(warnings.warnings() == 1, 15000);
+        const int atFreeze = rec.samples.count();
+        QTest::qWait(300);
+        w.scan->stopProcess();
+        QCOMPARE(rec.samples.count(), atFreeze);
+        QCOMPARE(warnings.warnings(), 1);
+        QVERIFY(atFreeze > 0);
+        for (int i = 1; i < rec.samples.count(); ++i)
+            QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
+    }
+
     void stopDuringOffsetWindow()
     {
         UsbWorker w("devices=1\nsensors=3\nclock-stop-after=3\n");
@@ -238,6 +286,15 @@ private slots:
         w.scan->setDataConfig(cfg);
         QCOMPARE(w.scan->getMeasurementFrequency(), 2); // code 12 is ':'+2, not a digit
         QCOMPARE(w.scan->getMeasurementRange(), 2);
+    }
+
+    // Rate and range replies padded with zero bytes are read without them.
+    void paddedRateAndRangeReplies()
+    {
+        UsbWorker w("devices=1\nsensors=3\nrate=4\nrange=3\nreply-zeros=40\n");
+        QVERIFY(w.ok);
+        QCOMPARE(w.scan->getMeasurementFrequency(), 4);
+        QCOMPARE(w.scan->getMeasurementRange(), 3);
     }
 
     // Commands from the GUI thread fall between frames of a running loop.

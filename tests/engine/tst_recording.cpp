@@ -1,13 +1,20 @@
 #include "cconfigfile.h"
+#include "ccsvrecordwriter.h"
 #include "cdata.h"
+#include "crecordsheet.h"
 #include "recordingsetup.h"
+#include "smalldisk.h"
 #include "testworkdir.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -58,6 +65,17 @@ private:
     void (*m_handler)(int) = nullptr;
     bool m_set = false;
 };
+
+// Makes folder read-only for this (child) process from now on, through a
+// read-only bind mount of it in a mount namespace of its own; files opened
+// before stay writable, as when a folder's rights are taken away.
+bool makeReadOnly(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+           && ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+           && ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
 
 QList<QByteArray> dataRows(const QByteArray &file)
 {
@@ -247,6 +265,162 @@ private slots:
         QCOMPARE(dataRows(file), QList<QByteArray>{"0;0;0;0;2500.500;0.000;0.000;2500.500"});
     }
 
+    // Rows are formatted without the locale wherever it writes numbers as the
+    // C formatting does; the bytes are the locale's in every case, ties
+    // halfway between two texts (odd sixteenths) included.
+    void valueTextsAreTheLocales_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("French, grouping by spaces") << QLocale(QLocale::French, QLocale::France);
+        QTest::newRow("Swedish, minus sign U+2212") << QLocale(QLocale::Swedish, QLocale::Sweden);
+        QTest::newRow("Arabic digits") << QLocale(QLocale::Arabic, QLocale::Egypt);
+        QTest::newRow("C") << QLocale::c();
+    }
+    void valueTextsAreTheLocales()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const double values[] = {0.0, -0.0, -0.0004, 0.0005, 0.0015, 2.0005, -2.0005, 1234567.891,
+                                 -2147483.648, 1e14 + 0.5, 1e16, 1e-9, 65535.9999,
+                                 0.0625, -0.0625, 2.1875, 8241.8125, 0.125,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()};
+        TRecordRow row;
+        for (double v : values) {
+            TRecordCell cell;
+            cell.kind = TRecordCell::Value;
+            cell.number = v;
+            row.push_back(cell);
+        }
+        row.push_back(TRecordCell{TRecordCell::Integer, -12345, {}});
+        row.push_back(TRecordCell{TRecordCell::Overload, 0, {}});
+        TestWorkDir work;
+        CCsvRecordWriter writer;
+        QVERIFY(writer.create(work.filePath("values.csv")));
+        QVERIFY(writer.writeRow(row));
+        QVERIFY(writer.finish());
+        QLocale grouped;
+        grouped.setNumberOptions(QLocale::OmitGroupSeparator);
+        QCOMPARE(work.readFile("values.csv"),
+                 QTextCodec::codecForName("Windows-1252")->fromUnicode(CCsvRecordWriter::lineText(row, grouped)));
+    }
+
+    // On a full disk the file ends at its last complete row and the report
+    // names the cause.
+    void fullDiskEndsAtTheLastCompleteRow()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("disk")));
+        const QString folder = work.filePath("disk");
+        const QString copy = work.filePath("after.csv");
+        bool ended = false;
+        const QByteArray report = SmallDisk::runInChild(
+            [&] {
+                const std::string disk = SmallDisk::make(folder.toStdString(), 16 * 1024);
+                if (disk.empty())
+                    return std::string("no small disk");
+                CData data;
+                setUpDevice(data, folder, 3, 0);
+                QStringList errors;
+                QObject::connect(&data, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+                data.StartScan();
+                int rows = 0;
+                for (; rows < 5000 && errors.isEmpty(); ++rows)
+                    data.appendData(sample(rows, {float(rows) * 1.5f, -2.25f, 1000.125f}));
+                for (int more = 0; more < 10; ++more)
+                    data.appendData(sample(rows + more, {1, 2, 3}));
+                data.StopScan();
+                if (!QFile::copy(folder + "/0001_run.csv", copy))
+                    return std::string("cannot copy the file out");
+                return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+            },
+            &ended);
+        QVERIFY(ended);
+        const QList<QByteArray> lines = report.split('\n');
+        QVERIFY2(lines.size() == 3, report.constData());
+        qInfo("small disk: %s", lines[0].constData());
+        QCOMPARE(lines[1], QByteArray("1"));
+        QVERIFY2(lines[2].contains(SmallDisk::fullCause(lines[0])), lines[2].constData());
+        const QByteArray file = work.readFile("after.csv");
+        QVERIFY(file.endsWith('\n'));
+        const QList<QByteArray> rows = dataRows(file);
+        QVERIFY(rows.size() > 100);
+        for (int k = 0; k < rows.size(); ++k) {
+            const QByteArray expected = "0;0;" + QByteArray::number(k / 1000) + ";" + QByteArray::number(k % 1000) + ";"
+                                        + QLocale().toString(k * 1.5, 'f', 3).toLatin1() + ";-2,250;1000,125;";
+            QVERIFY2(rows[k].startsWith(expected), rows[k].constData());
+        }
+    }
+
+    // A folder removed while its file is recorded is reported once; the
+    // recording goes on and ends normally.
+    void removedFolderIsReportedOnce()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("out")));
+        CData data;
+        setUpDevice(data, work.filePath("out"), 3, 0);
+        QSignalSpy errors(&data, &CData::sendSaveError);
+        data.StartScan();
+        for (int k = 0; k < 10; ++k)
+            data.appendData(sample(k, {1, 2, 3}));
+        QVERIFY(QDir(work.filePath("out")).removeRecursively());
+        QElapsedTimer timer;
+        timer.start();
+        for (int k = 0; timer.elapsed() < 600; ++k) {
+            data.appendData(sample(k, {1, 2, 3}));
+            QTest::qWait(5);
+        }
+        QCOMPARE(errors.count(), 1);
+        QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.csv")));
+        QVERIFY(data.saving);
+        data.StopScan();
+        QCOMPARE(errors.count(), 1);
+    }
+
+    // A folder that can no longer be written is reported once; the file
+    // ends at its last complete row.
+    void unwritableFolderIsReportedOnce()
+    {
+        TestWorkDir work;
+        QVERIFY(QDir().mkpath(work.filePath("out")));
+        const QString folder = work.filePath("out");
+        bool ended = false;
+        const QByteArray report = SmallDisk::runInChild(
+            [&] {
+                CData data;
+                setUpDevice(data, folder, 3, 0);
+                QStringList errors;
+                QObject::connect(&data, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+                data.StartScan();
+                for (int k = 0; k < 10; ++k)
+                    data.appendData(sample(k, {1, 2, 3}));
+                if (!makeReadOnly(folder))
+                    return std::string("no read-only mount");
+                QElapsedTimer timer;
+                timer.start();
+                for (int k = 10; timer.elapsed() < 600; ++k) {
+                    data.appendData(sample(k, {1, 2, 3}));
+                    QThread::msleep(5);
+                }
+                data.StopScan();
+                return std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+            },
+            &ended);
+        QVERIFY(ended);
+        if (report == "no read-only mount")
+            QSKIP("no mount namespace for a read-only folder here");
+        const QList<QByteArray> lines = report.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("1"));
+        QVERIFY2(lines.value(1).contains(std::strerror(EROFS)), report.constData());
+        const QByteArray file = work.readFile("out/0001_run.csv");
+        QVERIFY(file.endsWith('\n'));
+        QVERIFY(dataRows(file).size() >= 10);
+    }
+
     void averaging_data()
     {
         QTest::addColumn<int>("selected");
@@ -257,35 +431,42 @@ private slots:
         QTest::addColumn<int>("overloadAt");
         QTest::addColumn<QList<QByteArray>>("rows");
         QTest::addColumn<QByteArray>("setupLine");
+        QTest::addColumn<int>("clockBackAt");
 
         // sample k (from 1) has time 300 (k-1) ms and values k, -k, 0
         QTest::newRow("none, root mean square gives magnitudes")
             << 0 << 3 << 0 << 0 << 2 << -1
             << QList<QByteArray>{"0;0;0;0;1,000;1,000;0,000;1,414", "0;0;0;300;2,000;2,000;0,000;2,828"}
-            << QByteArray(";Not set;-;;-;;;-;;Not set");
+            << QByteArray(";Not set;-;;-;;;-;;Not set") << 0;
         QTest::newRow("by count 4, overload in sample 6 only in row 2")
             << 1 << 0 << 4 << 0 << 12 << 6
             << QList<QByteArray>{"0;0;0;900;2,500;-2,500;0,000;3,536",
                                  "0;0;2;100;OL;-6,500;0,000;OL",
                                  "0;0;3;300;10,500;-10,500;0,000;14,849"}
-            << QByteArray(";Not set;Mean;;-;;;4;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;4;;Not set") << 0;
         QTest::newRow("by count 0: every sample")
             << 1 << 0 << 0 << 0 << 2 << -1
             << QList<QByteArray>{"0;0;0;0;1,000;-1,000;0,000;1,414", "0;0;0;300;2,000;-2,000;0,000;2,828"}
-            << QByteArray(";Not set;Mean;;-;;;-;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;-;;Not set") << 0;
         QTest::newRow("by time 1000 ms: windows end 1000, 2000, 3000")
             << 2 << 0 << 0 << 1000 << 11 << -1
             << QList<QByteArray>{"0;0;1;200;3,000;-3,000;0,000;4,243",
                                  "0;0;2;100;7,000;-7,000;0,000;9,899",
                                  "0;0;3;0;10,000;-10,000;0,000;14,142"}
-            << QByteArray(";Not set;Mean;;1s;;;-;;Not set");
+            << QByteArray(";Not set;Mean;;1s;;;-;;Not set") << 0;
+        // samples 1-4 at 60000 + 300 (k-1), then the clock goes back to 0:
+        // a new window from 0 ends at 1000 and keeps the samples before
+        QTest::newRow("by time 1000 ms: clock back at sample 5")
+            << 2 << 0 << 0 << 1000 << 9 << -1
+            << QList<QByteArray>{"0;0;1;200;5,000;-5,000;0,000;7,071"}
+            << QByteArray(";Not set;Mean;;1s;;;-;;Not set") << 5;
         QTest::newRow("by time 1 ms: no type text")
             << 2 << 0 << 0 << 1 << 2 << -1
             << QList<QByteArray>{"0;0;0;300;1,500;-1,500;0,000;2,121"}
-            << QByteArray(";Not set;-;;1ms;;;-;;Not set");
+            << QByteArray(";Not set;-;;1ms;;;-;;Not set") << 0;
         QTest::newRow("unknown method adds nothing")
             << 1 << 1 << 2 << 0 << 4 << -1 << QList<QByteArray>{}
-            << QByteArray(";Not set;Mean;;-;;;2;;Not set");
+            << QByteArray(";Not set;Mean;;-;;;2;;Not set") << 0;
     }
 
     void averaging()
@@ -298,6 +479,7 @@ private slots:
         QFETCH(QList<QByteArray>, rows);
         QFETCH(int, samples);
         QFETCH(int, overloadAt);
+        QFETCH(int, clockBackAt);
         TestWorkDir work;
         CData data;
         setUpDevice(data, work.path(), 3, 0);
@@ -307,8 +489,12 @@ private slots:
         data.saveSettings.averageTime = quint32(windowMs);
         data.saveSettings.averageName = QStringLiteral("Mean");
         data.StartScan();
-        for (int k = 1; k <= samples; ++k)
-            data.appendData(sample(300 * (k - 1), {float(k), float(-k), 0.0f}, k == overloadAt ? 0 : -1));
+        for (int k = 1; k <= samples; ++k) {
+            int time = 300 * (k - 1);
+            if (clockBackAt > 0)
+                time = k < clockBackAt ? 60000 + time : 300 * (k - clockBackAt);
+            data.appendData(sample(time, {float(k), float(-k), 0.0f}, k == overloadAt ? 0 : -1));
+        }
         data.StopScan();
         const QByteArray file = work.readFile("0001_run.csv");
         QCOMPARE(file.split('\n').value(2), setupLine);

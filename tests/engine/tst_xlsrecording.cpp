@@ -2,6 +2,7 @@
 #include "cdata.h"
 #include "cxlsrecordwriter.h"
 #include "recordingsetup.h"
+#include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
@@ -9,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using XlsCheck::Cells;
 
@@ -68,6 +72,27 @@ Cells csvCells(const QByteArray &file)
     return cells;
 }
 
+Cells rowsBefore(const Cells &cells, int rows)
+{
+    Cells kept;
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        if (it.key().section(QLatin1Char(':'), 1, 1).toInt() < rows)
+            kept.insert(it.key(), it.value());
+    return kept;
+}
+
+// The cells that differ, for a failure message.
+QString difference(const Cells &xls, const Cells &csv)
+{
+    for (auto it = csv.begin(); it != csv.end(); ++it)
+        if (xls.value(it.key()) != it.value())
+            return it.key() + ": csv " + it.value() + ", xls " + xls.value(it.key());
+    for (auto it = xls.begin(); it != xls.end(); ++it)
+        if (!csv.contains(it.key()))
+            return it.key() + ": only in xls " + it.value();
+    return {};
+}
+
 } // namespace
 
 class TstXlsRecording : public QObject
@@ -79,6 +104,9 @@ private slots:
     void sameCellsAsCsv_data();
     void sameCellsAsCsv();
     void savesEveryThirtyRowsAndHoldsTheFile();
+    void everySaveHoldsTheCsvsRows();
+    void fullDiskKeepsTheLastSave();
+    void endOfTheProgramWaitsForTheLastSave();
     void fullSheetEndsTheRecording();
     void fileThatExistsIsNotReplaced();
 };
@@ -135,8 +163,10 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
     QCOMPARE(xlrdCells(file).value("0:0:0"), QStringLiteral("SETUP"));
     for (int k = 0; k < 21; ++k)
         data.appendData(sampleAt(k, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     QVERIFY2(!xlrdCells(file).contains("0:8:0"), "no save before sheet row 29");
     data.appendData(sampleAt(21, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     const Cells saved = xlrdCells(file);
     QVERIFY(saved.contains("0:29:0"));
     QVERIFY(!saved.contains("0:30:0"));
@@ -145,12 +175,141 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
     QVERIFY(!other.readFromFile(file.toStdString()));
     for (int k = 22; k < 52; ++k)
         data.appendData(sampleAt(k, 4));
+    QVERIFY(data.waitForRecordingSaves(10000));
     QVERIFY(xlrdCells(file).contains("0:59:0"));
     data.appendData(sampleAt(52, 4));
     data.StopScan();
     QVERIFY(other.readFromFile(file.toStdString()));
     QCOMPARE(other.sheetModelAt(0)->rowCount(), 61);
     QCOMPARE(other.sheetModelAt(0)->columnWidth(0), uint16_t(5000));
+}
+
+// The same samples recorded as CSV and XLS: after every save the workbook
+// holds exactly the CSV's cells of the rows saved, also when a save failed
+// (the file is then the previous save) and after the next good one.
+void TstXlsRecording::everySaveHoldsTheCsvsRows()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("out"));
+    CData csv;
+    CData xls;
+    setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+    setUpRecorder(xls, work.filePath("out"), MSaveDataStruct::XlsFile, 4, 3);
+    QSignalSpy errors(&xls, &CData::sendSaveError);
+    csv.StartScan();
+    xls.StartScan();
+    int k = 0;
+    const auto record = [&](int samples) {
+        for (int end = k + samples; k < end; ++k) {
+            csv.appendData(sampleAt(k, 4));
+            xls.appendData(sampleAt(k, 4));
+        }
+    };
+    const auto holds = [&](const QString &file, int sheetRows) {
+        if (!xls.waitForRecordingSaves(10000))
+            return QStringLiteral("the save did not end");
+        return difference(xlrdCells(file), rowsBefore(csvCells(work.readFile("0001_run.csv")), sheetRows));
+    };
+    QString diff = holds(work.filePath("out/0001_run.xls"), 8);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    record(22);
+    diff = holds(work.filePath("out/0001_run.xls"), 30);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    record(30);
+    diff = holds(work.filePath("out/0001_run.xls"), 60);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+    QVERIFY(QDir(work.path()).rename("out", "away"));
+    record(30);
+    diff = holds(work.filePath("away/0001_run.xls"), 60);
+    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
+    QVERIFY(QDir(work.path()).rename("away", "out"));
+    record(60);
+    diff = holds(work.filePath("out/0001_run.xls"), 150);
+    QVERIFY2(diff.isEmpty(), qPrintable("at the save after the failed one " + diff));
+    QCOMPARE(errors.count(), 1);
+
+    csv.StopScan();
+    xls.StopScan();
+    diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), csvCells(work.readFile("0001_run.csv")));
+    QVERIFY2(diff.isEmpty(), qPrintable("at the end " + diff));
+    QCOMPARE(errors.count(), 1);
+}
+
+// Recorded into a small full disk, the file stays the last save that fitted:
+// the CSV's cells of a whole number of saves, readable by xlrd.
+void TstXlsRecording::fullDiskKeepsTheLastSave()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("disk"));
+    const QString folder = work.filePath("disk");
+    const QString copy = work.filePath("after.xls");
+    bool ended = false;
+    const QByteArray report = SmallDisk::runInChild(
+        [&] {
+            const std::string disk = SmallDisk::make(folder.toStdString(), 96 * 1024);
+            if (disk != "tmpfs")
+                return std::string("no small disk");
+            CData csv;
+            CData xls;
+            setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+            setUpRecorder(xls, folder, MSaveDataStruct::XlsFile, 4, 3);
+            QStringList errors;
+            QObject::connect(&xls, &CData::sendSaveError, [&](const QString &e) { errors << e; });
+            csv.StartScan();
+            xls.StartScan();
+            int k = 0;
+            for (; k < 20000 && errors.isEmpty(); ++k) {
+                csv.appendData(sampleAt(k, 4));
+                xls.appendData(sampleAt(k, 4));
+                if ((k + 9) % 30 == 0)
+                    xls.waitForRecordingSaves(10000);
+            }
+            for (int more = 0; more < 100; ++more, ++k) {
+                csv.appendData(sampleAt(k, 4));
+                xls.appendData(sampleAt(k, 4));
+            }
+            csv.StopScan();
+            xls.StopScan();
+            if (!QFile::copy(folder + "/0001_run.xls", copy))
+                return std::string("cannot copy the file out");
+            return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
+        },
+        &ended);
+    QVERIFY(ended);
+    if (report == "no small disk")
+        QSKIP("no tmpfs of a mount namespace here");
+    const QList<QByteArray> lines = report.split('\n');
+    QVERIFY2(lines.size() == 3, report.constData());
+    QCOMPARE(lines[1], QByteArray("1"));
+    QVERIFY2(lines[2].contains(std::strerror(ENOSPC)), lines[2].constData());
+    const Cells xlsCells = xlrdCells(copy);
+    int rows = 0;
+    for (auto it = xlsCells.begin(); it != xlsCells.end(); ++it)
+        rows = std::max(rows, it.key().section(QLatin1Char(':'), 1, 1).toInt() + 1);
+    QVERIFY2(rows > 100 && rows % CXlsRecordWriter::kSaveEvery == 0, qPrintable(QString::number(rows)));
+    const QString diff = difference(xlsCells, rowsBefore(csvCells(work.readFile("0001_run.csv")), rows));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A data store destroyed while it records (the program ends) writes the
+// last rows before it goes.
+void TstXlsRecording::endOfTheProgramWaitsForTheLastSave()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    {
+        CData data;
+        setUpRecorder(data, work.path(), MSaveDataStruct::XlsFile, 4, 3);
+        data.StartScan();
+        for (int k = 0; k < 1000; ++k)
+            data.appendData(sampleAt(k, 4));
+    }
+    const Cells cells = xlrdCells(work.filePath("0001_run.xls"));
+    QVERIFY(cells.contains("0:1007:0"));
+    QVERIFY(!cells.contains("0:1008:0"));
 }
 
 void TstXlsRecording::fullSheetEndsTheRecording()
@@ -165,15 +324,25 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     QSignalSpy stopped(&data, &CData::saveStoped);
     data.StartScan();
     QVERIFY(data.saving);
+    // The same rows as CSV beside it.
+    CData csv;
+    setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
+    csv.StartScan();
     // The folder goes away: every save fails, fast, and the rows stay in memory.
     QVERIFY(QDir(work.path()).rename("out", "away"));
     const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
-    for (int k = 0; k < rows - 1; ++k)
+    for (int k = 0; k < rows - 1; ++k) {
         data.appendData(sampleAt(k, 4));
+        csv.appendData(sampleAt(k, 4));
+    }
+    // The failure is reported by the row after it.
+    QVERIFY(data.waitForRecordingSaves(10000));
+    data.appendData(sampleAt(rows - 1, 4));
+    csv.appendData(sampleAt(rows - 1, 4));
+    csv.StopScan();
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
     QVERIFY(QDir(work.path()).rename("away", "out"));
-    data.appendData(sampleAt(rows - 1, 4));
     QVERIFY(data.saving);
     QCOMPARE(stopped.count(), 0);
     // One row more than the sheet holds ends the recording with a notice.
@@ -187,6 +356,8 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     QVERIFY(cells.contains("0:65535:0"));
     QVERIFY(!cells.contains("0:65536:0"));
     QCOMPARE(cells.value("0:8:0"), QStringLiteral("5"));
+    const QString diff = difference(cells, csvCells(work.readFile("0001_run.csv")));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
 void TstXlsRecording::fileThatExistsIsNotReplaced()

@@ -1,5 +1,7 @@
 #include "malarmsettingsstruct.h"
 #include "mdatasettingsstruct.h"
+#include "memorylimit.h"
+#include "mnetworkconfigstruct.h"
 #include "mplotconfigstruct.h"
 #include "pagesmetatypes.h"
 #include "testworkdir.h"
@@ -10,6 +12,10 @@ class TstSettingsRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    // A settings file that made the loader allocate without bound fails here
+    // at once.
+    void initTestCase() { limitAddressSpace(qint64(1) << 30); }
+
     void defaults()
     {
         const MDataSettingsStruct d;
@@ -127,6 +133,51 @@ private slots:
         QVERIFY(d.loadFromFile("dataConfig.ini", QSettings::IniFormat));
         QCOMPARE(d.frequencyMs, frequency);
         QCOMPARE(d.measurementUnit, unit);
+    }
+
+    // Serialized values ("@Variant(...)" and the like, however written) are
+    // read as missing, under any key; a crafted one must not make the loader
+    // build a list of 2^31 entries. Port -1 and an empty IP: the defaults.
+    void serializedValuesReadAsMissing_data()
+    {
+        const QByteArray bomb = "@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)";
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("ip");
+        QTest::newRow("on the key") << "[Network]\nPort=" + bomb + "\n" << -1 << QString();
+        QTest::newRow("on another key") << "[Network]\nPort=4000\nOther=" + bomb + "\n" << 4000 << QString();
+        QTest::newRow("top level") << "Port=" + bomb + "\n[Network]\nPort=4001\n" << 4001 << QString();
+        QTest::newRow("escaped at") << QByteArray("[Network]\nPort=\\x40Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\nIP=10.0.0.9\n")
+                                    << -1 << QString("10.0.0.9");
+        QTest::newRow("octal at") << QByteArray("[Network]\nIP=\\100Rect(1 2 3 4)\nPort=4002\n") << 4002 << QString();
+        QTest::newRow("in a list") << "[Network]\nIP=1, " + bomb + "\n" << -1 << QString();
+        QTest::newRow("quoted") << "[Network]\nIP=\"" + bomb + "\"\n" << -1 << QString();
+        QTest::newRow("continued line") << "[Network]\nPort=4003\nIP=1, \\\n " + bomb + "\n" << 4003 << QString();
+        QTest::newRow("a rect for a number") << QByteArray("[Network]\nPort=@Rect(1 2 3 4)\n") << -1 << QString();
+        QTest::newRow("a list for a number") << QByteArray("[Network]\nPort=1, 2\n") << -1 << QString();
+        QTest::newRow("a doubled at is text") << QByteArray("[Network]\nIP=@@host\n") << -1 << QString("@host");
+    }
+    void serializedValuesReadAsMissing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, port);
+        QFETCH(QString, ip);
+        TestWorkDir work;
+        QVERIFY(work.writeFile("network.ini", content));
+        MNetworkConfigStruct n;
+        n.Port = 1;
+        QVERIFY(n.loadFromFile("network.ini", QSettings::IniFormat));
+        QCOMPARE(n.Port, port < 0 ? MNetworkConfigStruct::defaultPort() : port);
+        QCOMPARE(n.IP, ip.isEmpty() ? MNetworkConfigStruct::defaultAddress() : ip);
+        // Saving over such a file drops the serialized values and keeps the rest.
+        n.UseDefaultConfig = false;
+        QVERIFY(n.saveToFile("network.ini", QSettings::IniFormat));
+        const QByteArray saved = work.readFile("network.ini");
+        QVERIFY2(!saved.contains("Variant(") && !saved.contains("Rect("), saved.constData());
+        MNetworkConfigStruct back;
+        QVERIFY(back.loadFromFile("network.ini", QSettings::IniFormat));
+        QCOMPARE(back.Port, n.Port);
+        QVERIFY(!back.UseDefaultConfig);
     }
 
     void unwritableFileIsReported()

@@ -1,3 +1,4 @@
+#include "memorylimit.h"
 #include "mlanguagegui.h"
 #include "mlanguagehandler.h"
 #include "qsettingsslide.h"
@@ -88,6 +89,7 @@ private slots:
     void englishWhileEnglishWarnsButRetranslates();
     void storedLanguageWithoutFileStaysEnglish();
     void languageWithoutQtCatalogue();
+    void serializedStoredLanguageIsMissing();
     void folderThatCannotBeCreatedGoesOnInEnglish();
     void pageListsLanguagesWithFlags();
     void pageOkAndCancel_data();
@@ -183,6 +185,26 @@ void TestLanguageHandler::englishWhileEnglishWarnsButRetranslates()
     QVERIFY(s.handler.setNewLanguage("English-GB"));
     QCOMPARE(s.warningTitles(), QStringList{"Language removal"});
     QCOMPARE(s.update.count(), 2);
+}
+
+// A crafted value in the settings file reads as no stored choice; a list of
+// 2^31 entries is never built.
+void TestLanguageHandler::serializedStoredLanguageIsMissing()
+{
+    QString file;
+    {
+        StartedHandler first;
+        QVERIFY(first.handler.setNewLanguage("German"));
+        file = first.handler.settingsFile();
+    }
+    QFile ini(file);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Language]\nlanguage=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\n");
+    ini.close();
+    limitAddressSpace(qint64(1) << 30);
+    StartedHandler s;
+    QCOMPARE(s.handler.getCurrentLanguage(), QString("English-GB"));
+    QCOMPARE(programText(), QString("Save"));
 }
 
 void TestLanguageHandler::storedLanguageWithoutFileStaysEnglish()

@@ -40,7 +40,7 @@ private slots:
     void valuesUnpack_data();
     void valuesUnpack();
     void framesComeOneNewerPerCall();
-    void staleTimesAreSkipped();
+    void clockStartingAgainIsANewSequence();
     void realtimeDeviceDeliversNewerFrames();
     void stoppedClockCannotHoldTheCaller();
     void unpluggedDeviceCannotHoldTheCaller();
@@ -131,10 +131,10 @@ void TstDeviceReaders::framesComeOneNewerPerCall()
     QCOMPARE(blockRequests(sim) - before, 2);
 }
 
-void TstDeviceReaders::staleTimesAreSkipped()
+void TstDeviceReaders::clockStartingAgainIsANewSequence()
 {
     // Block 1 (the width derivation): 10, 20, 30; block 2: 40, 50, 60; then
-    // the clock starts again: 10, 20, 30, and then 40, 50, 60.
+    // the clock starts again: 10, 20, 30, which is taken as new.
     SimFixture sim("measurements = 3\nclock-reset-after = 2\n");
     SonaLib lib;
     QVERIFY(SimFixture::useFirstDevice(lib, true));
@@ -142,8 +142,13 @@ void TstDeviceReaders::staleTimesAreSkipped()
     for (int call = 0; call < 3; ++call)
         lib.GetData(&f.frame);
     QCOMPARE(f.frame.time, 60u);
-    lib.GetData(&f.frame);
-    QCOMPARE(f.frame.time, 70u);
+    QList<quint32> times;
+    for (int call = 0; call < 3; ++call) {
+        lib.GetData(&f.frame);
+        QCOMPARE(f.frame.valid, qint16(1));
+        times.append(f.frame.time);
+    }
+    QCOMPARE(times, (QList<quint32>{10, 20, 30}));
 }
 
 void TstDeviceReaders::realtimeDeviceDeliversNewerFrames()
@@ -169,12 +174,16 @@ void TstDeviceReaders::stoppedClockCannotHoldTheCaller()
     Frame f(32);
     lib.GetData(&f.frame);
     QCOMPARE(f.frame.time, 20u);
-    QElapsedTimer timer;
-    timer.start();
-    lib.GetData(&f.frame);
-    QVERIFY2(timer.elapsed() < 10000, "the frame search must give up");
-    QCOMPARE(f.frame.time, 20u);
-    QCOMPARE(f.values[0], 101);
+    QCOMPARE(f.frame.valid, qint16(1));
+    // The stopped clock repeats 20: that frame is never delivered again.
+    for (int call = 0; call < 2; ++call) {
+        QElapsedTimer timer;
+        timer.start();
+        lib.GetData(&f.frame);
+        QVERIFY2(timer.elapsed() < 10000, "the frame search must give up");
+        QCOMPARE(f.frame.valid, qint16(0));
+        QCOMPARE(f.frame.time, 20u);
+    }
 }
 
 void TstDeviceReaders::unpluggedDeviceCannotHoldTheCaller()
@@ -195,6 +204,7 @@ void TstDeviceReaders::degenerateCountsAreBounded_data()
     QTest::addColumn<QByteArray>("scenario");
     QTest::newRow("no sensors") << QByteArray("sensors = 0\n");
     QTest::newRow("no measurements") << QByteArray("measurements = 0\n");
+    // The block does not fit the receive area: its read fails, nothing is delivered.
     QTest::newRow("block beyond the receive area")
         << QByteArray("sensors = 4095\nchanpertemp = 0\nmeasurements = 30\n");
 }
@@ -211,8 +221,11 @@ void TstDeviceReaders::degenerateCountsAreBounded()
     lib.GetChanPerTemp(&perTemp);
     const int channels = perTemp ? sensors + sensors / perTemp : sensors;
     Frame f(qMax(channels, 1));
-    for (int call = 0; call < 3; ++call)
+    // No frame to deliver: never an empty one with a made-up time.
+    for (int call = 0; call < 3; ++call) {
         QCOMPARE(lib.GetData(&f.frame), 0);
+        QCOMPARE(f.frame.valid, qint16(0));
+    }
     QCOMPARE(int(f.frame.count), channels);
     QCOMPARE(lib.DriverUnuseDev(), 0);
 }

@@ -104,8 +104,9 @@ void TstLibusbBackend::unopenableDeviceFailsCleanly()
     qputenv("SONALIB_USB_IDS", "1234:5678");
     QCOMPARE(cntDevs(), 2);
     QCOMPARE(getdevname(0), QStringLiteral(" "));
-    // Nothing can be bound: the opening reports the device as unusable.
-    QCOMPARE(usedev(0), 2);
+    // Nothing can be bound, yet no other client holds it: not available,
+    // which is not "in use".
+    QCOMPARE(usedev(0), 1);
     unsigned char command[] = "c";
     const int status = sendText(0, command);
     QVERIFY(status != 0 && status != 1 && status != 2);

@@ -1,4 +1,5 @@
 #include "sonalib.h"
+#include "memorylimit.h"
 #include "testworkdir.h"
 
 #include <QXmlSimpleReader>
@@ -57,6 +58,23 @@ bool sameRecord(const TSensorPara &a, const TSensorPara &b)
     return true;
 }
 
+// Parses the file with Qt's SAX reader (deprecated in Qt 5.15, which the
+// handler keeps serving): attached, or as the content handler alone.
+bool parseWithSax(CXmlStateHandler &handler, const QString &path, bool attached = true)
+{
+    QFile file(path);
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source(&file);
+    QXmlSimpleReader reader;
+    if (attached)
+        handler.attach(reader);
+    else
+        reader.setContentHandler(&handler);
+    return reader.parse(source);
+    QT_WARNING_POP
+}
+
 } // namespace
 
 class TstSensorParaFile : public QObject
@@ -64,12 +82,17 @@ class TstSensorParaFile : public QObject
     Q_OBJECT
 
 private slots:
+    // A file that made a reader allocate without bound fails here at once.
+    void initTestCase() { limitAddressSpace(qint64(768) << 20); }
     void grammar_data();
     void grammar();
     void conversions_data();
     void conversions();
     void missingFile();
     void saxReaderRunsTheSameMachine();
+    void entityDeclarationsAreRefused_data();
+    void entityDeclarationsAreRefused();
+    void saxReaderWithoutAttachIsRefused();
     void programLayoutIsByteExact();
     void emptyListLayouts_data();
     void emptyListLayouts();
@@ -207,19 +230,57 @@ void TstSensorParaFile::saxReaderRunsTheSameMachine()
                                        + "</sensor><Sensor/></sensors></root>"));
     QList<TSensorPara *> list;
     ListReader handler(&list);
-    QFile file("s.xml");
-    // The handler keeps serving Qt's SAX reader, which Qt 5.15 deprecates.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source(&file);
-    QXmlSimpleReader reader;
-    reader.setContentHandler(&handler);
-    QVERIFY2(!reader.parse(source), "the capital Sensor must stop the parse");
-    QT_WARNING_POP
+    QVERIFY2(!parseWithSax(handler, "s.xml"), "the capital Sensor must stop the parse");
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first()->sn, QStringLiteral("A B"));
     QCOMPARE(int(list.first()->dk[1]), 65535);
     qDeleteAll(list);
+}
+
+// Entity declarations that expand a small file into hundreds of megabytes of
+// text (nested, or one large entity referenced often), and a harmless one:
+// both paths refuse them before any text is expanded or any record taken.
+void TstSensorParaFile::entityDeclarationsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("dtd");
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<int>("references");
+    QTest::newRow("nested") << "<!ENTITY a \"" + QByteArray(1000, 'x') + "\"><!ENTITY b \"" + QByteArray("&a;").repeated(10)
+                                   + "\">"
+                            << QByteArray("&b;") << 50000;
+    QTest::newRow("one large, often") << "<!ENTITY a \"" + QByteArray(4000, 'x') + "\">" << QByteArray("&a;") << 50000;
+    QTest::newRow("harmless") << QByteArray("<!ENTITY a \"hello\">") << QByteArray("&a;") << 1;
+}
+
+void TstSensorParaFile::entityDeclarationsAreRefused()
+{
+    QFETCH(QByteArray, dtd);
+    QFETCH(QByteArray, reference);
+    QFETCH(int, references);
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("bomb.xml", "<?xml version=\"1.0\"?><!DOCTYPE root [" + dtd
+                                          + "]><root><sensors><sensor><sn>" + reference.repeated(references)
+                                          + "</sn></sensor></sensors></root>"));
+    QList<TSensorPara *> list;
+    ListReader handler(&list);
+    QVERIFY(!handler.parseFile("bomb.xml"));
+    QVERIFY(list.isEmpty());
+
+    QVERIFY(!parseWithSax(handler, "bomb.xml"));
+    QVERIFY(list.isEmpty());
+    QVERIFY2(handler.errorString().contains("entity"), qPrintable(handler.errorString()));
+}
+
+// As the content handler alone the handler would never see the
+// declarations: it refuses to read.
+void TstSensorParaFile::saxReaderWithoutAttachIsRefused()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.writeFile("s.xml", "<root><sensors><sensor><sn>A</sn></sensor></sensors></root>"));
+    QList<TSensorPara *> list;
+    ListReader handler(&list);
+    QVERIFY(!parseWithSax(handler, "s.xml", false));
+    QVERIFY(list.isEmpty());
 }
 
 void TstSensorParaFile::programLayoutIsByteExact()

@@ -1,9 +1,12 @@
 #include "simfixture.h"
 #include "sonalib.h"
 
+#include <QFile>
 #include <QSharedMemory>
 #include <QtEndian>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -80,6 +83,10 @@ private slots:
     void offsetsRoundTripThroughTheFile();
     void offsetFileMissingOrShort_data();
     void offsetFileMissingOrShort();
+    void offsetFifoIsRefused();
+    void failedOpeningIsNeverMeasured_data();
+    void failedOpeningIsNeverMeasured();
+    void noDeviceListCountsOnlySimulatedDevices();
     void fieldCalculation();
     void magneticFieldOfOneFrame();
     void allDevicesReaderTakesTheParameterFile();
@@ -205,6 +212,61 @@ void TstSonaLibFacade::offsetFileMissingOrShort()
     const qint32 *offsets = *lib.GetOffset();
     QCOMPARE((QList<qint32>{offsets[0], offsets[1], offsets[2]}), expected);
     QCOMPARE(lib.DriverUnuseDev(), 0);
+}
+
+// A FIFO in place of the offset file would hold the opening until a writer
+// comes: it is refused, and the offsets stay 0.
+void TstSonaLibFacade::offsetFifoIsRefused()
+{
+    SimFixture sim("sensors = 3\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(sim.dir().filePath("offset.bin")).constData(), 0600), 0);
+    SonaLib lib;
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
+    const qint32 *offsets = *lib.GetOffset();
+    QCOMPARE((QList<qint32>{offsets[0], offsets[1], offsets[2]}), (QList<qint32>{0, 0, 0}));
+    QCOMPARE(lib.DriverUnuseDev(), 0);
+}
+
+// Reads: 1 drain, 2 handshake; write 1 is the handshake "c".
+void TstSonaLibFacade::failedOpeningIsNeverMeasured_data()
+{
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("status");
+    QTest::newRow("in use") << QByteArray("busy = 2\n") << 2;
+    QTest::newRow("first read fails") << QByteArray("fail-read = 2\n") << int(0xE0000001);
+    QTest::newRow("first write fails") << QByteArray("fail-write = 1\n") << int(0xE0000007);
+    QTest::newRow("gone on the handshake") << QByteArray("unplug-after = c\n") << int(0xE0000004);
+}
+
+void TstSonaLibFacade::failedOpeningIsNeverMeasured()
+{
+    QFETCH(QByteArray, scenario);
+    SimFixture sim(scenario);
+    SonaLib lib;
+    QCOMPARE(lib.getDevNumber(), 1);
+    QTEST(lib.DriverUseDev(0), "status");
+    QCOMPARE(lib.DriverInitDev(0), 1);
+    sim.clearTrace();
+    std::vector<qint32> values(32, 0x5A5A5A5A);
+    TADData frame;
+    frame.values = values.data();
+    for (int call = 0; call < 3; ++call) {
+        frame.valid = 1;
+        QCOMPARE(lib.GetData(&frame), 0);
+        QCOMPARE(frame.valid, qint16(0));
+    }
+    QVERIFY2(!sim.commands().contains("b"), "a device that did not open is never asked for data");
+    QCOMPARE(values.front(), 0x5A5A5A5A);
+    QCOMPARE(lib.DriverUnuseDev(), 0);
+}
+
+void TstSonaLibFacade::noDeviceListCountsOnlySimulatedDevices()
+{
+    SimFixture sim("list-fails = 1\n");
+    Segments shared({"volra00"});
+    SonaLib lib;
+    QCOMPARE(lib.getDevNumber(), 1);
+    QCOMPARE(lib.GetDevName(0), QStringLiteral("volra00"));
 }
 
 void TstSonaLibFacade::fieldCalculation()

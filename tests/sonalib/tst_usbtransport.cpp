@@ -12,6 +12,20 @@ QByteArray handshakeHex()
     return QByteArray("cOrvex sensor simulator").leftJustified(48, '\0').toHex(' ');
 }
 
+// The answer to "l" ("l" + serial) of the device open in slot 0; empty when
+// the exchange fails.
+QByteArray serialReply()
+{
+    unsigned char command[] = "l";
+    if (sendText(0, command) != 0)
+        return {};
+    unsigned char reply[41] = {};
+    unsigned long len = sizeof reply;
+    if (receiveText(0, reply, len) != 0)
+        return {};
+    return QByteArray(reinterpret_cast<char *>(reply), int(len));
+}
+
 } // namespace
 
 class TstUsbTransport : public QObject
@@ -35,6 +49,8 @@ private slots:
     void blockReadFailureReopensOnce();
     void blockReadFailingTwiceReturnsTheSecondStatus();
     void tooSmallReadCapacityFails();
+    void vanishedDeviceIsNotAvailableAndReappears();
+    void reopenAfterAFailedReadKeepsTheDevice();
     void allDevicesOpenInTheirSlots();
     void statusesAreNeverOneOrTwo();
     void libusbWithoutBusCountsZero();
@@ -194,6 +210,36 @@ void TstUsbTransport::blockReadFailingTwiceReturnsTheSecondStatus()
     QCOMPARE(sim.commands(), (QList<QByteArray>{"b", "c", "b"}));
 }
 
+// A device that left is not "in use"; plugged in again, it opens without a
+// restart of the program.
+void TstUsbTransport::vanishedDeviceIsNotAvailableAndReappears()
+{
+    SimFixture sim("measurements = 1\nunplug-after = b\n");
+    QCOMPARE(usedev(0), 0);
+    QByteArray block(133, '\0');
+    QCOMPARE(getvalues(0, reinterpret_cast<unsigned char *>(block.data()), block.size()), 1);
+    QCOMPARE(usedev(0), 1);
+    // Plugged in again: a fresh simulated device.
+    QVERIFY(sim.dir().writeFile("again.scenario", "serial = BACK\n"));
+    qputenv("SONALIB_USB_SIM", sim.dir().filePath("again.scenario").toLocal8Bit());
+    int n = 0;
+    initall(n);
+    QCOMPARE(n, 1);
+    QCOMPARE(serialReply(), QByteArray("lBACK"));
+}
+
+// Two devices, the second in use, its block read failing: the re-open
+// takes the second device again, not the first.
+void TstUsbTransport::reopenAfterAFailedReadKeepsTheDevice()
+{
+    SimFixture sim("devices = 2\nserial = S\nmeasurements = 1\nfail-read = 3\n");
+    QCOMPARE(cntDevs(), 2);
+    QCOMPARE(usedev(1), 0);
+    QByteArray block(133, '\0');
+    QCOMPARE(getvalues(0, reinterpret_cast<unsigned char *>(block.data()), block.size()), 0);
+    QCOMPARE(serialReply(), QByteArray("lS-1"));
+}
+
 void TstUsbTransport::tooSmallReadCapacityFails()
 {
     SimFixture sim("");
@@ -277,9 +323,9 @@ void TstUsbTransport::initallOpensSlotZero_data()
     QTest::addColumn<QByteArray>("scenario");
     QTest::addColumn<int>("opened");
     QTest::newRow("free device") << QByteArray("") << 1;
-    // The first failure releases the device list with closedev, so the
-    // later attempts find no device.
-    QTest::newRow("device in use once") << QByteArray("busy = 1\n") << 0;
+    // After a failed attempt the device list is built again, so the next
+    // attempt finds the device once it is free.
+    QTest::newRow("device in use once") << QByteArray("busy = 1\n") << 1;
 }
 
 void TstUsbTransport::initallOpensSlotZero()

@@ -76,6 +76,8 @@ private slots:
     void twoSheetPositions();
     void mergedRanges();
     void parseSubstreams();
+    void hostileBooksAreBounded_data();
+    void hostileBooksAreBounded();
     void roundTripThroughFile();
     void heldFileIsNotLoaded();
     void cellFormats();
@@ -428,6 +430,22 @@ void TstBookModel::parseSubstreams()
     QCOMPARE(load(none, QByteArray("garbage")), 0u);
     QCOMPARE(none.worksheets_.size(), size_t(0));
 
+    // A second BOF of another kind inside a substream does not change the
+    // substream's kind: written again, the book reads back the same.
+    for (const QByteArray &odd : {bof(0x0005) + bof(0x0010) + eof() + sheet,
+                                  globals + bof(0x0010) + bof(0x0005) + rowRecord(0) + rkRecord(0, 2, 5) + dbCell()
+                                      + eof()}) {
+        BookModel first;
+        first.loadStream(reinterpret_cast<const uint8_t *>(odd.constData()), uint32_t(odd.size()));
+        std::vector<uint8_t> written;
+        QVERIFY(first.buildStream(written));
+        QCOMPARE(getU16(written.data() + 6), uint16_t(0x0005));
+        BookModel again;
+        again.loadStream(written.data(), uint32_t(written.size()));
+        QCOMPARE(again.sheetCount(), first.sheetCount());
+        QCOMPARE(again.sheetModelAt(0)->cellAt(0, 2)->intValue(), 5);
+    }
+
     // A cell at the far corner cannot make a tiny stream allocate the whole sheet.
     BookModel corner;
     QByteArray far = globals + bof(0x0010) + rowRecord(65535) + rkRecord(65535, 255, 1) + dbCell() + eof();
@@ -435,6 +453,42 @@ void TstBookModel::parseSubstreams()
     QCOMPARE(corner.sheetCount(), 1);
     QVERIFY(uint64_t(corner.sheetModelAt(0)->rowCount()) * 256 <= (uint64_t(1) << 20));
     QVERIFY2(!corner.lastError().empty(), "leaving rows out is reported");
+}
+
+void TstBookModel::hostileBooksAreBounded_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QByteArray>("reported");
+    const QByteArray globals = bof(0x0005) + eof();
+    const QByteArray corner = bof(0x0010) + rowRecord(65535) + rkRecord(65535, 255, 1) + dbCell() + eof();
+    QByteArray manyCorners = globals;
+    for (int i = 0; i < 100; ++i)
+        manyCorners += corner;
+    // Each sheet alone stays below the allowance; together they would take
+    // gigabytes.
+    QTest::newRow("100 sheets, each claiming its far corner") << manyCorners << QByteArray("more cells than");
+    QTest::newRow("a cell at column 256")
+        << globals + bof(0x0010) + rowRecord(0) + rkRecord(0, 1, 7) + rkRecord(0, 256, 8) + dbCell() + eof()
+        << QByteArray("past column 256");
+    QTest::newRow("a text the string table lacks")
+        << globals + bof(0x0010) + rowRecord(0) + record(0x00FD, u16(0) + u16(0) + u16(0) + QByteArray(4, '\x7f')) + dbCell()
+               + eof()
+        << QByteArray("missing from the shared strings");
+}
+
+void TstBookModel::hostileBooksAreBounded()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QByteArray, reported);
+    BookModel book;
+    book.loadStream(reinterpret_cast<const uint8_t *>(stream.constData()), uint32_t(stream.size()));
+    QVERIFY(book.sheetCount() >= 1);
+    uint64_t cells = 0;
+    for (int i = 0; i < book.sheetCount(); ++i)
+        cells += uint64_t(book.sheetModelAt(i)->rowCount()) * uint64_t(book.sheetModelAt(i)->columnCount());
+    QVERIFY2(cells <= (uint64_t(1) << 16) + 16 * uint64_t(stream.size()),
+             qPrintable(QStringLiteral("%1 cells claimed").arg(cells)));
+    QVERIFY2(QByteArray::fromStdString(book.lastError()).contains(reported), book.lastError().c_str());
 }
 
 void TstBookModel::roundTripThroughFile()

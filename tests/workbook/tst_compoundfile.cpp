@@ -108,6 +108,8 @@ private slots:
     void versionThreeSizeUsesLowBits();
     void malformedFiles_data();
     void malformedFiles();
+    void sharedChainsAreRefused_data();
+    void sharedChainsAreRefused();
     void storageOperations();
     void createKeepsOldFileUntilWritten();
     void holdIsExclusive();
@@ -216,6 +218,52 @@ void TstCompoundFile::malformedFiles()
     } else {
         QVERIFY(!reader.error().empty());
     }
+}
+
+void TstCompoundFile::sharedChainsAreRefused_data()
+{
+    QTest::addColumn<int>("streams");
+    QTest::addColumn<int>("firstSize");
+    QTest::addColumn<bool>("intoDirectory");
+    // Every further stream claims the first one's chain: read as written,
+    // about 1 MB of file would give 2 GB of streams.
+    QTest::newRow("large streams on one chain") << 4000 << 500000 << false;
+    QTest::newRow("mini streams on one mini chain") << 300 << 4000 - 1 << false;
+    QTest::newRow("a stream on the directory's sectors") << 3 << 5000 << true;
+}
+
+void TstCompoundFile::sharedChainsAreRefused()
+{
+    QFETCH(int, streams);
+    QFETCH(int, firstSize);
+    QFETCH(bool, intoDirectory);
+    std::vector<CompoundStream> list{stream(u"first", pattern(size_t(firstSize), 3))};
+    for (int i = 1; i < streams; ++i)
+        list.push_back(stream(u"s" + QString::number(i).toStdU16String(), {}));
+    std::vector<uint8_t> file = CompoundFileWriter::build(list);
+    const uint32_t directorySector = getU32(file.data() + 48);
+    uint8_t *directory = file.data() + 512 * (size_t(directorySector) + 1);
+    const uint8_t *first = directory + 128;
+    for (int i = 2; i <= streams; ++i) {
+        uint8_t *e = directory + 128 * size_t(i);
+        putU32(e + 116, intoDirectory ? directorySector : getU32(first + 116));
+        putU64(e + 120, uint64_t(firstSize));
+    }
+
+    CompoundFileReader reader;
+    QVERIFY2(reader.parse(file.data(), file.size()), reader.error().c_str());
+    QCOMPARE(reader.streams().size(), size_t(streams));
+    uint64_t total = 0;
+    int readable = 0;
+    for (const CompoundStream &s : reader.streams()) {
+        total += s.data.size();
+        readable += s.readable;
+    }
+    QVERIFY2(total <= file.size(), "the streams read hold more than the file");
+    QCOMPARE(readable, 1);
+    const CompoundStream *kept = find(reader.streams(), u"first");
+    QVERIFY(kept && kept->readable);
+    QVERIFY(kept->data == pattern(size_t(firstSize), 3));
 }
 
 void TstCompoundFile::storageOperations()

@@ -1,4 +1,5 @@
 #include "bookmodel.h"
+#include "compoundfilewriter.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
@@ -7,9 +8,9 @@
 using namespace BiffXl;
 using namespace XlsCheck;
 
-// A full sheet of 65,536 rows as a recording ends it: a "Workbook" stream of
-// about 10 MB, whose FAT is found through DIFAT sectors. Its own test, as it
-// is the slowest.
+// A full sheet of 65,536 rows as a recording ends it, its last rows saved 30
+// at a time: a "Workbook" stream of about 10 MB, whose FAT is found through
+// DIFAT sectors. Its own test, as it is the slowest.
 class TstFullSheet : public QObject
 {
     Q_OBJECT
@@ -23,10 +24,31 @@ void TstFullSheet::readersTakeTheFullSheet()
     TestWorkDir dir;
     QVERIFY(dir.isValid());
     BookModel book;
-    fillRecording(book, 65536 - 8);
-    QVERIFY2(book.writeToFile("full.xls"), book.lastError().c_str());
+    const int rows = 65536 - 8;
+    fillRecording(book, rows - 60);
+    for (int first = rows - 60 + 8; first <= rows + 8; first += 30) {
+        QVERIFY2(book.writeToFile("full.xls"), book.lastError().c_str());
+        book.releaseFile();
+        QVERIFY(book.readFromFile("full.xls"));
+        if (first < rows + 8)
+            appendRecordingRows(book, first, 30);
+    }
     book.releaseFile();
     const QString file = dir.filePath("full.xls");
+
+    // Written from the kept records, the file is the one a full rebuild gives.
+    BookModel reference;
+    fillRecording(reference, rows);
+    std::vector<uint8_t> expected;
+    QVERIFY(reference.buildStream(expected));
+    CompoundStream whole;
+    whole.name = u"Workbook";
+    whole.data = expected;
+    const std::vector<uint8_t> image = CompoundFileWriter::build({whole});
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY2(written.readAll() == QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())),
+             "the saves after new rows differ from a full rebuild");
 
     std::vector<uint8_t> stream;
     {

@@ -76,7 +76,13 @@ void fillRecording(BookModel &book, int rows)
     sheet->entryAt(7, 0)->enterText("hh");
     sheet->entryAt(7, 7)->enterWideText(u"T [°C]");
     sheet->entryAt(6, 1)->enterText("Ω non-Latin-1");
-    for (int r = 8; r < 8 + rows; ++r) {
+    appendRecordingRows(book, 8, rows);
+}
+
+void appendRecordingRows(BookModel &book, int first, int count)
+{
+    SheetModel *sheet = book.sheetModelAt(0);
+    for (int r = first; r < first + count; ++r) {
         sheet->entryAt(r, 0)->enterInt(r / 3600 % 24);
         sheet->entryAt(r, 1)->enterInt(r / 60 % 60);
         sheet->entryAt(r, 2)->enterInt(r % 60);

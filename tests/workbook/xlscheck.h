@@ -29,5 +29,7 @@ Cells cellsOf(const BiffXl::BookModel &book);
 
 // The kind of book the recorder writes, with texts of every width.
 void fillRecording(BiffXl::BookModel &book, int rows);
+// Data rows of such a book, as the recorder adds them between saves.
+void appendRecordingRows(BiffXl::BookModel &book, int first, int count);
 
 } // namespace XlsCheck

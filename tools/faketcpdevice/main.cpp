@@ -19,7 +19,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption width("width", "Bytes per value (2 or 4).", "n", "4");
     const QCommandLineOption period("period", "Milliseconds between measurements.", "ms", "10");
     const QCommandLineOption name("name", "Device name.", "text", "FakeDevice");
-    parser.addOptions({port, sensors, measurements, perTemp, width, period, name});
+    const QCommandLineOption chatter("chatter", "Bytes sent unasked every --chatter-ms (0: none).", "n", "0");
+    const QCommandLineOption chatterMs("chatter-ms", "Milliseconds between unasked sends (0: a flood).", "ms", "30");
+    parser.addOptions({port, sensors, measurements, perTemp, width, period, name, chatter, chatterMs});
     parser.process(app);
 
     FakeTcpDevice::Config config;
@@ -37,6 +39,9 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << parser.value(port) << "\n";
         return 1;
     }
+    const int chatterBytes = parser.value(chatter).toInt();
+    if (chatterBytes > 0)
+        device.setChatter(QByteArray(chatterBytes, 'z'), parser.value(chatterMs).toInt());
     out << "fake device listening on 127.0.0.1:" << device.port() << Qt::endl;
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inivaluefilter.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QString>
@@ -93,7 +95,10 @@ QSettings &read(QSettings &settings, Record &record)
     Record::forEachField(record, [&settings, &defaults, &field](const char *key, auto &member, auto tag) {
         using Stored = typename decltype(tag)::type;
         using Member = std::remove_reference_t<decltype(member)>;
-        const QVariant v = settings.value(QString::fromLatin1(key), defaults[field++]);
+        QVariant v = settings.value(QString::fromLatin1(key), defaults[field]);
+        if (!IniValueFilter::isPlain(v))
+            v = defaults[field];
+        ++field;
         member = static_cast<Member>(fromVariant<Stored>(v));
     });
     settings.endGroup();
@@ -106,6 +111,8 @@ QSettings &read(QSettings &settings, Record &record)
 template <class Record>
 bool saveToFile(const Record &record, const QString &fileName, QSettings::Format format)
 {
+    if (!IniValueFilter::dropSerializedValues(fileName))
+        return false;
     QSettings settings(fileName, format);
     write(settings, record);
     settings.sync();
@@ -118,7 +125,8 @@ bool loadFromFile(Record &record, const QString &fileName, QSettings::Format for
 {
     if (!QFile::exists(fileName))
         return false;
-    QSettings settings(fileName, format);
+    const IniValueFilter::ReadableCopy source(fileName);
+    QSettings settings(source.path(), format);
     read(settings, record);
     return true;
 }

@@ -2109,6 +2109,16 @@ Gerät wirklich deinitialisieren?</translation>
         <source>the worksheet is full (%1 rows)</source>
         <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
+    <message>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="222"/>
+        <source>the last save has not ended after %1 s</source>
+        <translation>die letzte Speicherung ist nach %1 s nicht beendet</translation>
+    </message>
+    <message>
+        <location filename="../../engine/ccsvrecordwriter.cpp" line="190"/>
+        <source>the file was removed</source>
+        <translation>die Datei wurde entfernt</translation>
+    </message>
 </context>
 <context>
     <name>QSettingsSlide</name>

@@ -1,0 +1,152 @@
+#include "bookmodel.h"
+#include "compoundfilewriter.h"
+#include "smalldisk.h"
+#include "testworkdir.h"
+#include "xlscheck.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace BiffXl;
+using namespace XlsCheck;
+
+namespace {
+
+constexpr int rowsPerSave = 30;
+constexpr int firstDataRow = 8;
+
+bool copyFile(const std::string &from, const std::string &to)
+{
+    return QFile::copy(QString::fromStdString(from), QString::fromStdString(to));
+}
+
+int temporariesIn(const std::string &folder)
+{
+    int count = 0;
+    if (DIR *dir = ::opendir(folder.c_str())) {
+        while (const dirent *e = ::readdir(dir))
+            count += std::strstr(e->d_name, FileHold::tempMarker) != nullptr;
+        ::closedir(dir);
+    }
+    return count;
+}
+
+// Records as the recorder does until saves keep failing on the full disk,
+// then ends the recording. The report: the disk kind, the saves that
+// succeeded, the temporaries left, the error of the last failed save.
+std::string recordIntoFullDisk(const std::string &folder, const std::string &copy)
+{
+    const std::string disk = SmallDisk::make(folder, 48 * 1024);
+    if (disk.empty())
+        return "no small disk";
+    const std::string path = folder + "/rec.xls";
+    BookModel book;
+    fillRecording(book, 0);
+    int good = 0;
+    int failed = 0;
+    std::string error;
+    for (int cycle = 0; failed < 3 && cycle < 200; ++cycle) {
+        appendRecordingRows(book, firstDataRow + cycle * rowsPerSave, rowsPerSave);
+        const bool written = book.writeToFile(path);
+        book.releaseFile();
+        if (written && failed == 0) {
+            ++good;
+            book.readFromFile(path);
+        } else if (!written) {
+            ++failed;
+            error = book.lastError();
+        }
+    }
+    // The recording's end: one more write, then the file is released.
+    if (book.writeToFile(path))
+        return "the final save fitted the full disk";
+    book.releaseFile();
+    const int left = temporariesIn(folder);
+    if (!copyFile(path, copy))
+        return "cannot copy the file out";
+    return disk + "\n" + std::to_string(good) + "\n" + std::to_string(left) + "\n" + error;
+}
+
+} // namespace
+
+// A save onto a full disk fails without touching the file saved before, and
+// no save that is killed leaves its temporary sibling behind for good.
+class TstSaveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsTheSavedFile();
+    void staleTemporariesAreRemoved();
+};
+
+void TstSaveFaults::fullDiskKeepsTheSavedFile()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("disk")));
+    const std::string folder = dir.filePath("disk").toStdString();
+    const std::string copy = dir.filePath("after.xls").toStdString();
+
+    bool ended = false;
+    const QByteArray report = SmallDisk::runInChild([&] { return recordIntoFullDisk(folder, copy); }, &ended);
+    QVERIFY(ended);
+    const QList<QByteArray> lines = report.split('\n');
+    QVERIFY2(lines.size() == 4, report.constData());
+    qInfo("small disk: %s", lines[0].constData());
+    const int good = lines[1].toInt();
+    QVERIFY2(good >= 1 && good < 50, report.constData());
+    QVERIFY2(lines[2] == "0", "a failed save left its temporary sibling behind");
+    const QByteArray cause = SmallDisk::fullCause(lines[0]);
+    QVERIFY2(lines[3].contains(cause), lines[3].constData());
+
+    // The file on the full disk is exactly the last good save.
+    BookModel reference;
+    fillRecording(reference, good * rowsPerSave);
+    std::vector<uint8_t> stream;
+    QVERIFY(reference.buildStream(stream));
+    CompoundStream s;
+    s.name = u"Workbook";
+    s.data = stream;
+    const std::vector<uint8_t> image = CompoundFileWriter::build({s});
+    QFile after(QString::fromStdString(copy));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QVERIFY2(after.readAll() == QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())),
+             "the saved file was changed by the failed saves");
+    const Run xlrd = check(QStringLiteral("cells"), QString::fromStdString(copy));
+    QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
+    QVERIFY2(parseXlrd(xlrd.out) == cellsOf(reference), "xlrd reads other cells than were saved");
+}
+
+void TstSaveFaults::staleTemporariesAreRemoved()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const QString marker = QString::fromLatin1(FileHold::tempMarker);
+    const QString stale = "old.xls" + marker + "k1ll3d";
+    const QString busy = "other.xls" + marker + "w0rk1n";
+    const QStringList kept{busy, "notes" + marker + "txt", "plain.xls"};
+    const QStringList all = QStringList(kept) << stale;
+    for (const QString &name : all)
+        QVERIFY(dir.writeFile(name, "x"));
+    // A save in progress holds its temporary locked.
+    const int held = ::open(dir.filePath(busy).toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+
+    BookModel book;
+    book.startBlank(1);
+    QVERIFY2(book.writeToFile("rec.xls"), book.lastError().c_str());
+    book.releaseFile();
+    ::close(held);
+    QVERIFY2(!QFile::exists(dir.filePath(stale)), "a stale temporary survived the save");
+    for (const QString &name : kept)
+        QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name + " was removed"));
+}
+
+QTEST_GUILESS_MAIN(TstSaveFaults)
+#include "tst_savefaults.moc"
