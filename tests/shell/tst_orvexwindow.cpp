@@ -315,7 +315,10 @@ void TstOrvexWindow::pauseCancelsAQueuedStart()
 
     // Starting again from paused still works.
     w.prozstart(true);
-    QVERIFY(QTest::qWaitFor([&samples, seen] { return samples.count() > seen; }, 5000));
+    const bool resumed = QTest::qWaitFor([&samples, seen] { return samples.count() > seen; }, 5000);
+    // The spy goes before the window: the scan thread must be quiet by then.
+    w.prozstart(false);
+    QVERIFY(resumed);
 }
 
 void TstOrvexWindow::busyUsbDevice_data()
