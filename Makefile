@@ -1,10 +1,11 @@
-# Thin wrapper over CMake. `make run` builds and starts Orvex, `make test`
-# builds and runs every test. Both install what they need first.
+# Thin wrapper over CMake. `make run` builds and starts Orvex, `make try`
+# starts it against the fake networked device, `make test` builds and runs
+# every test. Each installs what it needs first.
 BUILD_DIR ?= build
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build run test clean
+.PHONY: all bootstrap configure build run try test clean
 
 all: build
 
@@ -19,6 +20,10 @@ build: configure
 
 run: build
 	./scripts/run-orvex $(BUILD_DIR)
+
+# Orvex against the fake networked device on 127.0.0.1, no hardware needed.
+try: build
+	BUILD_DIR=$(BUILD_DIR) ./scripts/try-orvex
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

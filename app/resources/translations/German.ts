@@ -1897,6 +1897,172 @@ Versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
+    <name>Orvex</name>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="192"/>
+        <source>Control</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="236"/>
+        <source>© Quenlo Messtechnik. All rights reserved.</source>
+        <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="237"/>
+        <source>Phone: </source>
+        <translation>Telefon: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="237"/>
+        <source>Fax: </source>
+        <translation>Fax: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="238"/>
+        <source>e-Mail: </source>
+        <translation>E-Mail: </translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="339"/>
+        <location filename="../../shell/window/orvex.cpp" line="926"/>
+        <source>Sensors</source>
+        <translation>Sensoren</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="645"/>
+        <source>Stop Scan?</source>
+        <translation>Messung beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="652"/>
+        <location filename="../../shell/window/orvex.cpp" line="677"/>
+        <source>Scan still getting saved. Stoping the scan will also end the saving.
+Really stop scan?</source>
+        <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
+Messung wirklich beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="684"/>
+        <source>Exit Application</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="684"/>
+        <source>Really exit application?</source>
+        <translation>Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="728"/>
+        <location filename="../../shell/window/orvex.cpp" line="770"/>
+        <location filename="../../shell/window/orvex.cpp" line="784"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="728"/>
+        <source>Device isn&apos;t available anymore.</source>
+        <translation>Das Gerät ist nicht mehr verfügbar.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="736"/>
+        <source>Scan still getting saved. Deinitialize will end saving the Scan.
+Really deinitialize device?</source>
+        <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
+Gerät wirklich deinitialisieren?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="770"/>
+        <source>Device already in use.</source>
+        <translation>Das Gerät wird bereits verwendet.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="784"/>
+        <source>No device selected.</source>
+        <translation>Kein Gerät ausgewählt.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="819"/>
+        <source>&quot;dataConfig.ini&quot; could not be written.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="918"/>
+        <source>Plots</source>
+        <translation>Diagramme</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="919"/>
+        <source>Show the plot</source>
+        <translation>Diagramm anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <source>Values</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="921"/>
+        <source>Show the values</source>
+        <translation>Werte anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="922"/>
+        <source>Graphics</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="923"/>
+        <source>Show the graphics</source>
+        <translation>Grafik anzeigen</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="927"/>
+        <source>Return to main page</source>
+        <translation>Zurück zur Hauptseite</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="947"/>
+        <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
+        <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="948"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="948"/>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="993"/>
+        <source>Save to file</source>
+        <translation>In Datei speichern</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="993"/>
+        <source>Do you want to overwrite the file?</source>
+        <translation>Soll die Datei überschrieben werden?</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="995"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="996"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location filename="../../shell/window/orvex.cpp" line="1015"/>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../engine/crecordsheet.cpp" line="46"/>

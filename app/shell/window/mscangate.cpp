@@ -1,0 +1,52 @@
+#include "mscangate.h"
+
+#include "cscan.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+MScanGate::MScanGate(CScan *worker)
+    : worker(worker)
+{
+}
+
+void MScanGate::open()
+{
+    QMutexLocker locker(&lock);
+    allowed = true;
+}
+
+void MScanGate::close()
+{
+    {
+        QMutexLocker locker(&lock);
+        allowed = false;
+    }
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    forever {
+        worker->stopProcess();
+        {
+            QMutexLocker locker(&lock);
+            if (!starting)
+                break;
+        }
+        // A start is on its way into the worker: it may wait for the GUI
+        // thread, so keep delivering posted events until it is through.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        QThread::msleep(1);
+    }
+    worker->stopProcess();
+}
+
+void MScanGate::startProcess()
+{
+    {
+        QMutexLocker locker(&lock);
+        if (!allowed)
+            return;
+        starting = true;
+    }
+    worker->startProcess();
+    QMutexLocker locker(&lock);
+    starting = false;
+}

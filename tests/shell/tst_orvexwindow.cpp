@@ -1,0 +1,597 @@
+#include "cblockparser1.h"
+#include "ccustomplot.h"
+#include "cdata.h"
+#include "cdevices.h"
+#include "cscan.h"
+#include "enginemetatypes.h"
+#include "faketcpdevice.h"
+#include "madminhandle.h"
+#include "mgraphics.h"
+#include "mlanguagegui.h"
+#include "mnumericgui.h"
+#include "modalanswer.h"
+#include "mtopbargui.h"
+#include "mtumbler.h"
+#include "orvex.h"
+#include "pagesmetatypes.h"
+#include "slidingstackedwidget.h"
+#include "testworkdir.h"
+#include "tsensorpara.h"
+#include "viewsmetatypes.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A loopback port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// The simulated USB library's scenario; "devices = 0" lists no USB device.
+bool useUsbScenario(const TestWorkDir &dir, const QByteArray &lines,
+                    const QString &name = QStringLiteral("scenario.sim"))
+{
+    if (!dir.writeFile(name, lines))
+        return false;
+    qputenv("SONALIB_USB_SIM", dir.filePath(name).toLocal8Bit());
+    return true;
+}
+
+const QByteArray kNoUsb = "devices = 0\n";
+const QByteArray kOneUsb = "devices = 1\nsensors = 6\nmeasurements = 1\nperiod = 10\nrealtime = 1\n";
+
+SlidingStackedWidget *outerStack(Orvex &w)
+{
+    return qobject_cast<SlidingStackedWidget *>(w.centralWidget()->findChild<SlidingStackedWidget *>(
+        QString(), Qt::FindDirectChildrenOnly));
+}
+
+// The number shown first on the values page, or empty while none is shown.
+QString firstShownValue(Orvex &w)
+{
+    static const QRegularExpression number(QStringLiteral("^-?\\d+\\.\\d{3}$"));
+    for (QLabel *label : w.findChild<MNumericGui *>()->findChildren<QLabel *>())
+        if (number.match(label->text()).hasMatch() && label->text() != QLatin1String("0.000"))
+            return label->text();
+    return QString();
+}
+
+// Shows the window as the splash screen's end does and waits for the fade-in.
+bool fadeIn(Orvex &w)
+{
+    w.show();
+    return QTest::qWaitFor([&w] { return w.topLevel()->windowOpacity() >= 1.0; }, 5000);
+}
+
+} // namespace
+
+class TstOrvexWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startupWithoutDevice_data();
+    void startupWithoutDevice();
+    void tcpDeviceMeasuresByItself();
+    void closingAsksAndReleasesTheDevice();
+    void closingDuringRecordingFinishesTheFile();
+    void pauseCancelsAQueuedStart();
+    void busyUsbDevice_data();
+    void busyUsbDevice();
+    void vanishedUsbDevice();
+    void unpluggedUsbDeviceIsReleased();
+    void pagesSlideAndEscapeDiscards();
+    void bootloaderLevelOpensDeveloperPage();
+    void sensorFilesThroughTheDialogSeam();
+    void pickerBindsSpinBoxes();
+    void sampleDeliveryOrder();
+    void timeLabels_data();
+    void timeLabels();
+    void guiSizeThirty();
+
+private:
+    std::unique_ptr<TestWorkDir> dir;
+};
+
+void TstOrvexWindow::initTestCase()
+{
+    registerEngineMetaTypes();
+    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
+    registerPagesMetaTypes();
+    registerViewsMetaTypes();
+    qunsetenv("SONALIB_USB_IDS");
+}
+
+void TstOrvexWindow::init()
+{
+    dir = std::make_unique<TestWorkDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(dir->writeNetworkIni(closedPort()));
+    QVERIFY(useUsbScenario(*dir, kNoUsb));
+}
+
+void TstOrvexWindow::cleanup()
+{
+    dir.reset();
+}
+
+void TstOrvexWindow::startupWithoutDevice_data()
+{
+    QTest::addColumn<bool>("writeMeta");
+    QTest::addColumn<QByteArray>("meta");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no meta.bin") << false << QByteArray() << QStringLiteral("Orvex 0.1.6.21");
+    QTest::newRow("line end kept") << true << QByteArray("Lab 5\n") << QStringLiteral("Lab 5\n 0.1.6.21");
+    QTest::newRow("zero byte ends the name") << true << QByteArray("Lab\0rest", 8) << QStringLiteral("Lab 0.1.6.21");
+    QTest::newRow("empty") << true << QByteArray() << QStringLiteral(" 0.1.6.21");
+}
+
+void TstOrvexWindow::startupWithoutDevice()
+{
+    QFETCH(bool, writeMeta);
+    QFETCH(QByteArray, meta);
+    QFETCH(QString, title);
+    if (writeMeta)
+        QVERIFY(dir->writeFile(QStringLiteral("meta.bin"), meta));
+
+    Orvex w;
+    QCOMPARE(w.windowTitle(), title);
+    QCOMPARE(w.topLevel()->windowTitle(), title);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.topLevel()->size(), QSize(1300, 850));
+    QCOMPARE(w.size(), QSize(1300, 850));
+    QCOMPARE(w.minimumSize(), QSize(1100, 725));
+    QCOMPARE(CDevices::deviceCount, 0);
+
+    SlidingStackedWidget *outer = outerStack(w);
+    QVERIFY(outer);
+    QCOMPARE(outer->count(), 12);
+    const QStringList names{"main",          "settings",        "plotSettings", "dataSettings",
+                            "console",       "sensors",         "saveMeasurement", "savePlot",
+                            "aboutWindow",   "alarmSettings",   "languageGui",  "devMenu"};
+    for (int i = 1; i < names.size(); ++i)
+        QCOMPARE(outer->widget(i)->objectName(), names.at(i));
+    QCOMPARE(outer->currentIndex(), 0);
+    auto *inner = qobject_cast<SlidingStackedWidget *>(outer->widget(0));
+    QVERIFY(inner);
+    QCOMPARE(inner->count(), 3);
+    QVERIFY(qobject_cast<MNumericGui *>(inner->currentWidget()));
+
+    QPushButton *values = nullptr;
+    for (QPushButton *button : w.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Values"))
+            values = button;
+    QVERIFY(values && values->isChecked());
+
+    // Without a device nothing is taken into use; the automatic press only
+    // leaves the Start button down.
+    QVERIFY(fadeIn(w));
+    QVERIFY(!w.dataStore()->deviceInitialised);
+    QVERIFY(!w.dataStore()->measurementRunning);
+    QVERIFY(!w.findChild<MNumericGui *>()->isEnabled());
+}
+
+void TstOrvexWindow::tcpDeviceMeasuresByItself()
+{
+    FakeTcpDevice::Config config;
+    config.sensors = 12;
+    config.measurements = 4;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    // A unit left at µT by an earlier run: the device's values are mT again.
+    QVERIFY(dir->writeFile(QStringLiteral("dataConfig.ini"),
+                           "[Data]\nfrequencyMs=5\nMeasurementRange=3\nmeasurementUnit=1\n"));
+
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 1);
+    QVERIFY(fadeIn(w));
+    QVERIFY(w.dataStore()->deviceInitialised);
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    QVERIFY(w.dataStore()->measurementRunning);
+    // The fake's first field value is about 1 mT: shown in mT, labelled mT.
+    QVERIFY2(firstShownValue(w).toDouble() < 100.0, qPrintable(firstShownValue(w)));
+    QCOMPARE(w.dataStore()->unitText, QStringLiteral("mT"));
+
+    const QList<QByteArray> requests = device->requests();
+    for (const QByteArray &expected : {QByteArray("devCon?"), QByteArray("a0"), QByteArray("s"), QByteArray("d0"),
+                                       QByteArray("x0"), QByteArray("b")})
+        QVERIFY2(requests.contains(expected), expected.constData());
+    QVERIFY(requests.indexOf("x0") < requests.lastIndexOf("b"));
+
+    QSettings ini(QStringLiteral("dataConfig.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("Data/frequencyMs")).toInt(), device->rateCode());
+    QCOMPARE(ini.value(QStringLiteral("Data/MeasurementRange")).toInt(), device->rangeCode());
+    QCOMPARE(ini.value(QStringLiteral("Data/measurementUnit")).toDouble(), 1000.0);
+
+    bool frequencyShown = false;
+    for (QLabel *label : w.statusBar()->findChildren<QLabel *>())
+        frequencyShown = frequencyShown || label->text().endsWith(QLatin1String("Hz"));
+    QVERIFY(frequencyShown);
+}
+
+void TstOrvexWindow::closingAsksAndReleasesTheDevice()
+{
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    auto w = std::make_unique<Orvex>();
+    QVERIFY(fadeIn(*w));
+    QVERIFY(w->dataStore()->deviceInitialised);
+
+    QString asked;
+    answerNextModal<QMessageBox>([&asked](QMessageBox *box) {
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    w->close();
+    QCOMPARE(asked, QStringLiteral("Really exit application?"));
+    QVERIFY(w->dataStore()->deviceInitialised);
+    QVERIFY(w->topLevel()->isVisible());
+
+    answerNextModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); });
+    w->close();
+    QVERIFY(!w->dataStore()->deviceInitialised);
+    QVERIFY(QTest::qWaitFor([&w] { return !w->topLevel()->isVisible(); }, 3000));
+    w.reset();
+
+    QVERIFY(device->waitForRequests("ENDM", 1, 3000));
+    QCOMPARE(device->requests().last(), QByteArray("ENDM"));
+    QVERIFY(QFile::exists(QStringLiteral("conf.ini")));
+    QVERIFY(QFile::exists(QStringLiteral("channels.ini")));
+}
+
+void TstOrvexWindow::closingDuringRecordingFinishesTheFile()
+{
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    QString path;
+    {
+        Orvex w;
+        QVERIFY(fadeIn(w));
+        QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+        w.dataStore()->defaultFolder = dir->path();
+        w.dataStore()->StartScan();
+        QVERIFY(w.dataStore()->saving);
+        path = w.dataStore()->recordingPath();
+        QTest::qWait(300);
+        // Leaving through the destructor asks nothing and ends the recording.
+    }
+    QVERIFY(!path.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.endsWith('\n'));
+    QVERIFY(content.count('\n') > 2);
+    QSettings counter(QStringLiteral("ConfigFile.ini"), QSettings::IniFormat);
+    QVERIFY(counter.contains(QStringLiteral("LogFileCount")));
+}
+
+void TstOrvexWindow::pauseCancelsAQueuedStart()
+{
+    QVERIFY(useUsbScenario(*dir, kOneUsb));
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 1);
+    QVERIFY(fadeIn(w));
+    QVERIFY(w.dataStore()->deviceInitialised);
+    QVERIFY(QTest::qWaitFor([&w] { return w.worker()->isRunning(); }, 5000));
+
+    // Stop, then a start that waits in the scan thread's queue behind other
+    // work while the operator presses Pause.
+    w.prozstart(false);
+    QVERIFY(!w.worker()->isRunning());
+    QMetaObject::invokeMethod(w.worker(), [] { QThread::msleep(300); }, Qt::QueuedConnection);
+    w.prozstart(true);
+    w.prozstart(false);
+    QSignalSpy samples(w.worker(), &CScan::sendAverageData);
+    QTest::qWait(700);
+    QVERIFY(!w.worker()->isRunning());
+    const int seen = samples.count();
+    QTest::qWait(200);
+    QCOMPARE(samples.count(), seen);
+
+    // Starting again from paused still works.
+    w.prozstart(true);
+    const bool resumed = QTest::qWaitFor([&samples, seen] { return samples.count() > seen; }, 5000);
+    // The spy goes before the window: the scan thread must be quiet by then.
+    w.prozstart(false);
+    QVERIFY(resumed);
+}
+
+void TstOrvexWindow::busyUsbDevice_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("message");
+    // Each use binds two pipes, so "busy" counts two refusals per attempt.
+    QTest::newRow("busy once: the retry takes it") << QByteArray("busy = 2") << true << QString();
+    QTest::newRow("busy twice") << QByteArray("busy = 4") << false << QStringLiteral("Device already in use.");
+}
+
+void TstOrvexWindow::busyUsbDevice()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, taken);
+    QFETCH(QString, message);
+    QVERIFY(useUsbScenario(*dir, kOneUsb + fault + "\n"));
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 1);
+    QString shown;
+    QPointer<QTimer> answer = answerNextModal<QMessageBox>([&shown](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    }, 3000);
+    QVERIFY(fadeIn(w));
+    QTRY_COMPARE_WITH_TIMEOUT(shown, message, 4000);
+    delete answer.data(); // an answer not used must not reach a later box
+    QCOMPARE(w.dataStore()->deviceInitialised, taken);
+    // A device that was not opened is not measured.
+    if (!taken)
+        QVERIFY(!w.dataStore()->measurementRunning);
+}
+
+void TstOrvexWindow::vanishedUsbDevice()
+{
+    QVERIFY(useUsbScenario(*dir, kOneUsb));
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 1);
+    // Gone between the listing and its use.
+    QVERIFY(useUsbScenario(*dir, kNoUsb, QStringLiteral("gone.sim")));
+    QString shown;
+    answerNextModal<QMessageBox>([&shown](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    });
+    QVERIFY(fadeIn(w));
+    QTRY_COMPARE(shown, QStringLiteral("Device isn't available anymore."));
+    QVERIFY(!w.dataStore()->deviceInitialised);
+    QVERIFY(!w.dataStore()->measurementRunning);
+    QCOMPARE(CDevices::deviceCount, 0); // the list was rebuilt
+}
+
+void TstOrvexWindow::unpluggedUsbDeviceIsReleased()
+{
+    QVERIFY(useUsbScenario(*dir, kOneUsb + "unplug-after = b:20\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(w.dataStore()->deviceInitialised);
+    QVERIFY(QTest::qWaitFor([&w] { return !w.dataStore()->deviceInitialised; }, 10000));
+    QVERIFY(!w.worker()->isRunning());
+    QVERIFY(!w.dataStore()->measurementRunning);
+}
+
+void TstOrvexWindow::pagesSlideAndEscapeDiscards()
+{
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    SlidingStackedWidget *outer = outerStack(w);
+    auto *language = w.findChild<MLanguageGui *>();
+    QToolBar *bottom = nullptr;
+    for (QToolBar *bar : w.findChildren<QToolBar *>())
+        if (w.toolBarArea(bar) == Qt::BottomToolBarArea)
+            bottom = bar;
+    QVERIFY(bottom);
+
+    w.showPage(QStringLiteral("languageGui"));
+    QTRY_COMPARE(outer->currentWidget(), static_cast<QWidget *>(language));
+    QTRY_VERIFY(!outer->isSliding());
+    QVERIFY(bottom->isHidden());
+    auto *box = language->findChild<QComboBox *>();
+    QVERIFY(box && box->count() > 1);
+    const QString before = box->currentText();
+    box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+    QVERIFY(box->currentText() != before);
+
+    QTest::keyClick(language, Qt::Key_Escape);
+    QTRY_COMPARE(outer->currentIndex(), 0);
+    QCOMPARE(box->currentText(), before);
+    QVERIFY(!bottom->isHidden());
+
+    // An unknown name falls back to the main page.
+    w.showPage(QStringLiteral("noSuchPage"));
+    QTest::qWait(50);
+    QCOMPARE(outer->currentIndex(), 0);
+}
+
+void TstOrvexWindow::bootloaderLevelOpensDeveloperPage()
+{
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    auto *admin = w.findChild<MAdminHandle *>();
+    emit admin->sendAdminStatus(MAdminHandle::Service);
+    QTest::qWait(50);
+    QCOMPARE(outerStack(w)->currentIndex(), 0);
+    emit admin->sendAdminStatus(MAdminHandle::Bootloader);
+    QTRY_COMPARE(outerStack(w)->currentWidget()->objectName(), QStringLiteral("devMenu"));
+}
+
+void TstOrvexWindow::sensorFilesThroughTheDialogSeam()
+{
+    Orvex w;
+    CData *data = w.dataStore();
+    Orvex::FileChoice choice;
+    w.setFileChooser([&choice](QWidget *, bool) { return choice; });
+
+    // A sensor-parameter file written beside the program, loaded through the dialog.
+    QList<TSensorPara *> records;
+    for (const char *serial : {"S1", "S2"}) {
+        auto *p = new TSensorPara;
+        p->sn = QString::fromLatin1(serial);
+        p->empf[0] = 1.5f;
+        records << p;
+    }
+    CBlockParser1 writer;
+    writer.setSensorList(&records);
+    QVERIFY(writer.saveConfig(dir->filePath(QStringLiteral("params.xml"))));
+    qDeleteAll(records);
+    choice = {dir->filePath(QStringLiteral("params.xml")), 0};
+    w.filesensorenopen();
+    QCOMPARE(data->sensorList.size(), 2);
+    QCOMPARE(data->sensorList.at(1)->sn, QStringLiteral("S2"));
+
+    // Saving appends ".xml" unless the name ends in exactly that.
+    choice = {dir->filePath(QStringLiteral("layout")), 1};
+    w.filesensorensave();
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("layout.xml"))));
+    choice = {dir->filePath(QStringLiteral("UPPER.XML")), 0};
+    w.filesensorensave();
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("UPPER.XML.xml"))));
+
+    // An existing file kept when the operator answers No.
+    QVERIFY(dir->writeFile(QStringLiteral("keep.xml"), "original"));
+    answerNextModal<QMessageBox>([](QMessageBox *box) { box->buttons().at(1)->click(); });
+    choice = {dir->filePath(QStringLiteral("keep.xml")), 0};
+    w.filesensorensave();
+    QCOMPARE(dir->readFile(QStringLiteral("keep.xml")), QByteArray("original"));
+
+    // A cancelled dialog and an unknown filter do nothing.
+    choice = {};
+    w.filesensorenopen();
+    QCOMPARE(data->sensorList.size(), 2);
+}
+
+void TstOrvexWindow::pickerBindsSpinBoxes()
+{
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    auto *first = new QSpinBox(&w);
+    first->setRange(0, 100);
+    first->setValue(12);
+    auto second = std::make_unique<QSpinBox>();
+    second->setRange(0, 100);
+    second->setValue(40);
+
+    w.handleFocusChange(nullptr, first);
+    auto *tumbler = w.findChild<MTumbler *>();
+    QVERIFY(tumbler);
+    if (!tumbler->isLoaded())
+        QSKIP("number picker QML not available here");
+    QCOMPARE(tumbler->value(), 12.0);
+    tumbler->setValue(7.9);
+    emit tumbler->valueChanged(7.9);
+    QCOMPARE(first->value(), 7);
+
+    // Moving to a second box writes the picker's value into the first.
+    tumbler->setValue(33);
+    w.handleFocusChange(first, second.get());
+    QCOMPARE(first->value(), 33);
+    QCOMPARE(tumbler->value(), 40.0);
+
+    // A bound box that goes away (a closed dialog) ends the binding safely.
+    second.reset();
+    w.handleHoverExit();
+    QCOMPARE(first->value(), 33);
+
+    // A value beyond what the picker shows is not overwritten by its clamped one.
+    auto *large = new QDoubleSpinBox(&w);
+    large->setRange(0, 100000);
+    large->setValue(50000.5);
+    w.handleFocusChange(first, large);
+    w.handleHoverExit();
+    QCOMPARE(large->value(), 50000.5);
+}
+
+namespace {
+// Records which of the watched objects receive queued slot calls, in order.
+class MetaCallOrder : public QObject
+{
+public:
+    explicit MetaCallOrder(QList<QObject *> watched)
+        : watched(std::move(watched))
+    {
+    }
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall && watched.contains(receiver))
+            order << receiver;
+        return false;
+    }
+    QList<QObject *> watched;
+    QList<QObject *> order;
+};
+} // namespace
+
+void TstOrvexWindow::sampleDeliveryOrder()
+{
+    Orvex w;
+    QObject *plot = w.findChild<CCustomPlot *>();
+    QObject *numeric = w.findChild<MNumericGui *>();
+    QObject *graphics = w.findChild<MGraphics *>();
+    QVERIFY(plot && numeric && graphics);
+    MetaCallOrder probe({plot, w.dataStore(), numeric, graphics});
+    qApp->installEventFilter(&probe);
+
+    RawDllData sample;
+    sample.resize(4);
+    CScan *worker = w.worker();
+    QMetaObject::invokeMethod(worker, [worker, sample] { emit worker->sendAverageData(sample); },
+                              Qt::BlockingQueuedConnection);
+    QTRY_COMPARE(probe.order.size(), 4);
+    qApp->removeEventFilter(&probe);
+    QCOMPARE(probe.order, (QList<QObject *>{plot, w.dataStore(), numeric, graphics}));
+}
+
+void TstOrvexWindow::timeLabels_data()
+{
+    QTest::addColumn<double>("lower");
+    QTest::addColumn<double>("upper");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("0 to 3 s") << 0.0 << 3.0
+                              << QStringList{"00:00:00.000", "00:00:01.500", "00:00:03.000"};
+    QTest::newRow("rounded to the millisecond") << 1.0 << 1.0005
+                                                << QStringList{"00:00:01.001", "00:00:01.001", "00:00:01.001"};
+    // 30 days of measurement: no overflow, the clock wraps at 24 h.
+    const double month = 30.0 * 24 * 3600;
+    QTest::newRow("after 30 days") << month - 10.0 << month + 1.0
+                                   << QStringList{"23:59:50.000", "23:59:55.500", "00:00:01.000"};
+}
+
+void TstOrvexWindow::timeLabels()
+{
+    QFETCH(double, lower);
+    QFETCH(double, upper);
+    QFETCH(QStringList, texts);
+    Orvex w;
+    w.updateTickLabels(QCPRange(lower, upper));
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lowerTimeLabel"))->text(), texts.at(0));
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("middleTimeLabel"))->text(), texts.at(1));
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("upperTimeLabel"))->text(), texts.at(2));
+}
+
+void TstOrvexWindow::guiSizeThirty()
+{
+    Orvex w;
+    w.handleGuiSizeChange(30);
+    QCOMPARE(w.minimumSize(), QSize(1280, 800));
+    QCOMPARE(w.dataStore()->guiSize, 30);
+    QCOMPARE(w.findChild<QLabel *>(QStringLiteral("upperTimeLabel"))->styleSheet(), QStringLiteral("font-size: 20px"));
+    w.handleGuiSizeChange(0);
+    QCOMPARE(w.minimumSize(), QSize(1100, 725));
+    QVERIFY(w.findChild<QLabel *>(QStringLiteral("upperTimeLabel"))->styleSheet().isEmpty());
+}
+
+QTEST_MAIN(TstOrvexWindow)
+#include "tst_orvexwindow.moc"
