@@ -248,7 +248,7 @@
 <context>
     <name>CScan</name>
     <message>
-        <location filename="../../engine/cscan.cpp" line="183"/>
+        <location filename="../../engine/cscan.cpp" line="190"/>
         <source>The offset measurement was abandoned: the device delivers no new data.</source>
         <translation>Die Offsetmessung wurde abgebrochen: das Gerät liefert keine neuen Daten.</translation>
     </message>
@@ -633,44 +633,44 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MLanguageHandler</name>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="82"/>
-        <location filename="../../shell/mlanguagehandler.cpp" line="90"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="83"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="91"/>
         <source>No language folder</source>
         <translation>Kein Sprachordner</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="82"/>
-        <location filename="../../shell/mlanguagehandler.cpp" line="90"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="83"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="91"/>
         <source>The application couldn&apos;t find the language folder!</source>
         <translation>Das Programm konnte den Sprachordner nicht finden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="138"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="143"/>
         <source>Language removal</source>
         <translation>Sprache entfernen</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="138"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="143"/>
         <source>The application couldn&apos;t remove the current language!</source>
         <translation>Das Programm konnte die aktuelle Sprache nicht entfernen!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="151"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="156"/>
         <source>Load language</source>
         <translation>Sprache laden</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="151"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="156"/>
         <source>The application couldn&apos;t load the new language file!</source>
         <translation>Das Programm konnte die neue Sprachdatei nicht laden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="157"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
         <source>Install language</source>
         <translation>Sprache einrichten</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="157"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
     </message>
@@ -2105,17 +2105,17 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>DATA</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="115"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="134"/>
         <source>the worksheet is full (%1 rows)</source>
         <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="222"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="228"/>
         <source>the last save has not ended after %1 s</source>
         <translation>die letzte Speicherung ist nach %1 s nicht beendet</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="190"/>
+        <location filename="../../engine/ccsvrecordwriter.cpp" line="183"/>
         <source>the file was removed</source>
         <translation>die Datei wurde entfernt</translation>
     </message>
