@@ -335,6 +335,10 @@ void CNetwork::quietTimeout()
 
 void CNetwork::error()
 {
+    // The end of one of the client's own bounded waits for a reply is no
+    // fault of the connection.
+    if (socket->error() == QAbstractSocket::SocketTimeoutError)
+        return;
     emit tcpError(socket->errorString());
 }
 

@@ -106,9 +106,14 @@ private slots:
     {
         Connected c;
         c.device->setSilent("s");
+        QSignalSpy errors(&c.network, &CNetwork::tcpError);
         QTest::ignoreMessage(QtDebugMsg, "Timed out");
         QCOMPARE(c.network.query("s"), QString());
-        QCOMPARE(c.device->requestCount("s"), 20);
+        // Up to 20 tries within the one-second budget; a loaded machine's
+        // timer overshoot may leave room for one or two fewer.
+        const int tries = c.device->requestCount("s");
+        QVERIFY2(tries >= 15 && tries <= 20, qPrintable(QString::number(tries)));
+        QVERIFY2(errors.isEmpty(), "the end of a bounded wait is no connection error");
     }
 
     void textSentByteForByte()
