@@ -402,8 +402,16 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
     dataConfig = cfg;
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);
-    if (converter.setDivisor(cfg.measurementUnit)) {
-        data->setUnitValue(cfg.measurementUnit);
+    setUnitDivisor(cfg.measurementUnit);
+}
+
+void CScan::setUnitDivisor(double divisor)
+{
+    if (!std::isfinite(divisor) || divisor <= 0)
+        divisor = kDefaultDivisor;
+    dataConfig.measurementUnit = divisor;
+    if (converter.setDivisor(divisor)) {
+        data->setUnitValue(divisor);
         emit sendUnitChanged();
     }
 }

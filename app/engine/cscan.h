@@ -98,6 +98,9 @@ public slots:
     void sendText(QString text);
     void getDevices(CDevices *de);
     void setDataConfig(MDataSettingsStruct cfg);
+    // The unit divisor alone, without configuring the device (called from
+    // the GUI thread like setDataConfig).
+    void setUnitDivisor(double divisor);
     void startOffset();
     bool isRunning();
     void readAllSlavesRom();

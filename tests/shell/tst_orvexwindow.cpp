@@ -218,6 +218,9 @@ void TstOrvexWindow::tcpDeviceMeasuresByItself()
                                        QByteArray("x0"), QByteArray("b")})
         QVERIFY2(requests.contains(expected), expected.constData());
     QVERIFY(requests.indexOf("x0") < requests.lastIndexOf("b"));
+    // The unit follows the rewritten file without configuring the device again.
+    for (int i = requests.lastIndexOf("x0") + 1; i < requests.size(); ++i)
+        QVERIFY2(!requests.at(i).startsWith("d1") && !requests.at(i).startsWith("x1"), requests.at(i).constData());
 
     QSettings ini(QStringLiteral("dataConfig.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value(QStringLiteral("Data/frequencyMs")).toInt(), device->rateCode());

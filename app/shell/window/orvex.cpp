@@ -807,8 +807,6 @@ void Orvex::initdev(bool state)
         data->deviceInitialised = true;
         prozstop();
         aboutPage->setFirmwareVersion(scan->getFirmwareVersion());
-        MDataSettingsStruct stored;
-        stored.loadFromFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat);
         MDataSettingsStruct config;
         config.frequencyMs = scan->getMeasurementFrequency();
         config.MeasurementRange = scan->getMeasurementRange();
@@ -818,11 +816,8 @@ void Orvex::initdev(bool state)
         if (!config.saveToFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat))
             mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
         // The file now says mT: the worker must divide by the same unit, or the
-        // values would not match their labels. Its only entry for the unit
-        // sends the device the rate and range just read from it, which changes
-        // nothing there.
-        if (!qFuzzyCompare(stored.measurementUnit, config.measurementUnit))
-            scan->setDataConfig(config);
+        // values would not match their labels; the device keeps its settings.
+        scan->setUnitDivisor(config.measurementUnit);
         settingsPage->loadConfig(false);
         mainStatusBar->updateFrequency(config);
         updateDisplay();
