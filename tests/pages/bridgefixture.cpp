@@ -1,9 +1,6 @@
 #include "bridgefixture.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 
 FakeBridge::~FakeBridge()
 {
@@ -37,31 +34,6 @@ QByteArray FakeBridge::received() const
 {
     QFile file(m_log);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-BoxAnswerer::BoxAnswerer(QObject *parent)
-    : QObject(parent)
-{
-    connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::poll);
-    m_timer.start(20);
-}
-
-void BoxAnswerer::poll()
-{
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    for (QWidget *widget : widgets) {
-        auto *box = qobject_cast<QMessageBox *>(widget);
-        if (!box || !box->isVisible())
-            continue;
-        m_seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
-        if (const std::function<void()> before = m_before.value(box->windowTitle()))
-            before();
-        const auto button = QMessageBox::StandardButton(m_answers.value(box->windowTitle(), QMessageBox::Ok));
-        if (QAbstractButton *target = box->button(button))
-            target->click();
-        else
-            box->reject();
-    }
 }
 
 TFirmwareTimings testTimings()

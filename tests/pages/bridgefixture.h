@@ -6,9 +6,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
-#include <QTimer>
 
-#include <functional>
 
 // The fake WiFi bridge (tests/fixtures/fakebridge.py) on a pseudo-terminal.
 class FakeBridge
@@ -39,32 +37,6 @@ public:
 
 private:
     QList<Port> m_ports;
-};
-
-// Answers every message box that opens, with the button given for its
-// title (Ok when none is given), and keeps what the boxes said.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit BoxAnswerer(QObject *parent = nullptr);
-    // The button for boxes of this title, and what to do just before it is clicked.
-    void answer(const QString &title, int standardButton, std::function<void()> before = {})
-    {
-        m_answers.insert(title, standardButton);
-        m_before.insert(title, std::move(before));
-    }
-    // "title|text" of every box seen, in order.
-    QStringList seen() const { return m_seen; }
-
-private:
-    void poll();
-
-    QTimer m_timer;
-    QHash<QString, int> m_answers;
-    QHash<QString, std::function<void()>> m_before;
-    QStringList m_seen;
 };
 
 // Intervals short enough for tests, long enough for the fakes to answer.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 // Small helpers of the page tests.
 namespace PageTest {
@@ -35,30 +38,56 @@ inline QMap<QString, QString> iniGroup(const QString &file, const QString &group
     return keys;
 }
 
-// Answers every message box that opens while it lives with OK, noting its
-// title and text.
+// Answers every message box that opens while it lives, with the button given
+// for its title (OK when none is given), and notes what each box said.
 class MessageBoxAnswer : public QObject
 {
 public:
     MessageBoxAnswer()
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            titles << box->windowTitle();
-            texts << box->text();
-            plain << (box->textFormat() == Qt::PlainText);
-            box->button(QMessageBox::Ok)->click();
-        });
+        connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswer::poll);
         m_timer.start(20);
+    }
+    // The button for boxes of this title, and what to do just before it is clicked.
+    void answer(const QString &title, QMessageBox::StandardButton button, std::function<void()> before = {})
+    {
+        m_answers.insert(title, button);
+        m_before.insert(title, std::move(before));
+    }
+    // "title|text" of every box seen, in order.
+    QStringList seen() const
+    {
+        QStringList result;
+        for (int i = 0; i < titles.size(); ++i)
+            result << titles.at(i) + QLatin1Char('|') + texts.at(i);
+        return result;
     }
     QStringList titles;
     QStringList texts;
     QList<bool> plain;
 
 private:
+    void poll()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            titles << box->windowTitle();
+            texts << box->text();
+            plain << (box->textFormat() == Qt::PlainText);
+            if (const std::function<void()> before = m_before.value(box->windowTitle()))
+                before();
+            if (QAbstractButton *target = box->button(m_answers.value(box->windowTitle(), QMessageBox::Ok)))
+                target->click();
+            else
+                box->reject();
+        }
+    }
+
     QTimer m_timer;
+    QHash<QString, QMessageBox::StandardButton> m_answers;
+    QHash<QString, std::function<void()>> m_before;
 };
 
 // Answers the next file dialog: with path chosen, or cancelled when path is

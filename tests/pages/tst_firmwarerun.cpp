@@ -1,4 +1,5 @@
 #include "bridgefixture.h"
+#include "pagetest.h"
 #include "cfirmwareflasher.h"
 #include "firmwarecontainerbuilder.h"
 #include "mfirmwaredialog.h"
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<FakeBridge> m_bridge;
     std::unique_ptr<MServiceGroup> m_group;
     std::unique_ptr<QSignalSpy> m_progress;
-    std::unique_ptr<BoxAnswerer> m_boxes;
+    std::unique_ptr<PageTest::MessageBoxAnswer> m_boxes;
     QString m_firmware;
 };
 
@@ -75,7 +76,7 @@ void tst_FirmwareRun::init()
         qunsetenv(name);
     setTool("BossacPath", fixturePath("fakeflashtool.py"));
     setTool("EspToolPath", fixturePath("fakeflashtool.py"));
-    m_boxes = std::make_unique<BoxAnswerer>();
+    m_boxes = std::make_unique<PageTest::MessageBoxAnswer>();
 }
 
 void tst_FirmwareRun::cleanup()

@@ -1,4 +1,5 @@
 #include "bridgefixture.h"
+#include "pagetest.h"
 #include "cfirmwarecontainer.h"
 #include "firmwarecontainerbuilder.h"
 #include "mfirmwaredialog.h"
@@ -160,7 +161,7 @@ void tst_ServiceGroup::serviceRequestWithoutAnswer()
     group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {}));
     int chooserAsked = 0;
     group->setFileChooser([&](QWidget *) { ++chooserAsked; return QString(); });
-    BoxAnswerer boxes;
+    PageTest::MessageBoxAnswer boxes;
     if (retry)
         boxes.answer("Not connected", QMessageBox::Retry, [&] {
             group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {{bridge.path(), dueDescription}}));
@@ -228,7 +229,7 @@ void tst_ServiceGroup::badContainerReported()
     const QString path = m_work.filePath("broken.wbf");
     QVERIFY(FirmwareContainerBuilder::writeFile(path, "not a container at all"));
     group->setFileChooser([&](QWidget *) { return path; });
-    BoxAnswerer boxes;
+    PageTest::MessageBoxAnswer boxes;
     QTest::ignoreMessage(QtDebugMsg, "MD5 dismatch");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Firmware container refused"));
     QTest::ignoreMessage(QtDebugMsg, "FAIL PARSING FIRMWARE");
