@@ -4,6 +4,7 @@
 BUILD_DIR ?= build
 SANITIZE ?= OFF
 JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
 
 .PHONY: all bootstrap configure build run try test clean
 
@@ -26,7 +27,7 @@ try: build
 	BUILD_DIR=$(BUILD_DIR) ./scripts/try-orvex
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
