@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -68,6 +69,19 @@ bool writeAll(int fd, const std::vector<ByteSpan> &spans)
         }
     }
     return true;
+}
+
+// Direct I/O needs buffer addresses, file offsets and lengths on the
+// device's logical block; 4096 covers the usual 512 and 4096.
+constexpr size_t directAlignment = 4096;
+
+bool setDirect(int fd, bool on)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return false;
+    const int wanted = on ? (flags | O_DIRECT) : (flags & ~O_DIRECT);
+    return wanted == flags || ::fcntl(fd, F_SETFL, wanted) == 0;
 }
 
 bool isTemporaryName(const char *name)
@@ -208,6 +222,72 @@ bool FileHold::readAll(std::vector<uint8_t> &out, size_t maxBytes)
     return true;
 }
 
+void FileHold::FreeBuffer::operator()(uint8_t *p) const { std::free(p); }
+
+bool FileHold::writeDirect(int fd, const std::vector<ByteSpan> &spans, size_t total, bool &tried)
+{
+    tried = false;
+    const size_t padded = (total + directAlignment - 1) / directAlignment * directAlignment;
+    if (padded > directCapacity_) {
+        size_t capacity = std::max(padded, directCapacity_ * 2);
+        capacity = (capacity + directAlignment - 1) / directAlignment * directAlignment;
+        void *p = nullptr;
+        if (::posix_memalign(&p, directAlignment, capacity) != 0)
+            return true;
+        directBuffer_.reset(static_cast<uint8_t *>(p));
+        directCapacity_ = capacity;
+    }
+    if (!setDirect(fd, true))
+        return true;
+    tried = true;
+    uint8_t *const buffer = directBuffer_.get();
+    uint8_t *out = buffer;
+    for (const ByteSpan &s : spans) {
+        if (s.size > 0)
+            std::memcpy(out, s.data, s.size);
+        out += s.size;
+    }
+    std::memset(out, 0, padded - total);
+    bool direct = true;
+    size_t done = 0;
+    while (done < (direct ? padded : total)) {
+        const size_t end = direct ? padded : total;
+        const ssize_t n = ::pwrite(fd, buffer + done, end - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EINVAL && direct) {
+            // The device wants other alignment, or a short write left the
+            // offset unaligned: the rest goes the ordinary way, which also
+            // names the real cause if the write cannot go on.
+            if (!setDirect(fd, false))
+                return false;
+            direct = false;
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    // The hold reads through the page cache; the padding goes again.
+    return setDirect(fd, false) && ::ftruncate(fd, off_t(total)) == 0;
+}
+
+bool FileHold::writeContents(int fd, const std::vector<ByteSpan> &spans)
+{
+    size_t total = 0;
+    for (const ByteSpan &s : spans)
+        total += s.size;
+    // At the end of a long recording the book is rewritten several times a
+    // second; copying it through the page cache each time was most of a
+    // save's processor time, so it goes straight to the disk where it can.
+    bool tried = false;
+    const bool written = writeDirect(fd, spans, total, tried);
+    return tried ? written : writeAll(fd, spans);
+}
+
 bool FileHold::replace(const std::vector<ByteSpan> &spans)
 {
     if (!writable_)
@@ -235,7 +315,7 @@ bool FileHold::replace(const std::vector<ByteSpan> &spans)
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, spans))
+    if (!writeContents(fd, spans))
         return abandon("cannot write " + tmp);
     if (::fsync(fd) != 0)
         return abandon("cannot flush " + tmp);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,23 @@ private:
     // Removes temporary siblings in the folder that no save holds any more.
     void sweepStaleTemporaries(const std::string &folder);
 
+    // Writes the spans into a new file: direct I/O from an aligned copy
+    // where the file system takes it, else the ordinary way.
+    bool writeContents(int fd, const std::vector<ByteSpan> &spans);
+    // tried is false when direct I/O could not be set up; nothing was
+    // written then.
+    bool writeDirect(int fd, const std::vector<ByteSpan> &spans, size_t total, bool &tried);
+
+    struct FreeBuffer
+    {
+        void operator()(uint8_t *p) const;
+    };
+
     std::string path_;
     int fd_ = -1;
+    // Kept between saves so that a save allocates nothing for the copy.
+    std::unique_ptr<uint8_t, FreeBuffer> directBuffer_;
+    size_t directCapacity_ = 0;
     bool writable_ = false;
     std::string sweptFolder_;
     std::string error_;

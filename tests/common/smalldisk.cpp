@@ -22,10 +22,19 @@ bool writeText(const std::string &path, const std::string &text)
     return ::close(fd) == 0 && ok;
 }
 
+std::string limitFileSize(size_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "file-size limit" : "";
+}
+
 } // namespace
 
-std::string SmallDisk::make(const std::string &folder, size_t bytes)
+std::string SmallDisk::make(const std::string &folder, size_t bytes, Kind wanted)
 {
+    if (wanted == Kind::FileSizeLimit)
+        return limitFileSize(bytes);
     const auto tmpfs = [&] {
         return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
                && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
@@ -38,9 +47,7 @@ std::string SmallDisk::make(const std::string &folder, size_t bytes)
         && writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
         && writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") && tmpfs())
         return "tmpfs";
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? "file-size limit" : "";
+    return limitFileSize(bytes);
 }
 
 QByteArray SmallDisk::fullCause(const QByteArray &kind)

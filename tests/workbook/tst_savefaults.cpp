@@ -39,9 +39,10 @@ int temporariesIn(const std::string &folder)
 // Records as the recorder does until saves keep failing on the full disk,
 // then ends the recording. The report: the disk kind, the saves that
 // succeeded, the temporaries left, the error of the last failed save.
-std::string recordIntoFullDisk(const std::string &folder, const std::string &copy)
+std::string recordIntoFullDisk(const std::string &folder, const std::string &copy, SmallDisk::Kind kind,
+                               size_t bytes)
 {
-    const std::string disk = SmallDisk::make(folder, 48 * 1024);
+    const std::string disk = SmallDisk::make(folder, bytes, kind);
     if (disk.empty())
         return "no small disk";
     const std::string path = folder + "/rec.xls";
@@ -81,12 +82,27 @@ class TstSaveFaults : public QObject
     Q_OBJECT
 
 private slots:
+    void fullDiskKeepsTheSavedFile_data();
     void fullDiskKeepsTheSavedFile();
     void staleTemporariesAreRemoved();
 };
 
+void TstSaveFaults::fullDiskKeepsTheSavedFile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("bytes");
+    // The limits leave the file on the test folder's own file system, so
+    // that a save cut short there is covered too, with the end of the disk
+    // on a block boundary and inside a block.
+    QTest::newRow("small disk") << int(SmallDisk::Kind::Any) << 48 * 1024;
+    QTest::newRow("file-size limit") << int(SmallDisk::Kind::FileSizeLimit) << 48 * 1024;
+    QTest::newRow("file-size limit inside a block") << int(SmallDisk::Kind::FileSizeLimit) << 48 * 1024 + 100;
+}
+
 void TstSaveFaults::fullDiskKeepsTheSavedFile()
 {
+    QFETCH(int, kind);
+    QFETCH(int, bytes);
     TestWorkDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath("disk")));
@@ -94,7 +110,8 @@ void TstSaveFaults::fullDiskKeepsTheSavedFile()
     const std::string copy = dir.filePath("after.xls").toStdString();
 
     bool ended = false;
-    const QByteArray report = SmallDisk::runInChild([&] { return recordIntoFullDisk(folder, copy); }, &ended);
+    const QByteArray report = SmallDisk::runInChild(
+        [&] { return recordIntoFullDisk(folder, copy, SmallDisk::Kind(kind), size_t(bytes)); }, &ended);
     QVERIFY(ended);
     const QList<QByteArray> lines = report.split('\n');
     QVERIFY2(lines.size() == 4, report.constData());
