@@ -7,9 +7,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace oqtx {
+
+namespace {
+
+// The device answers one command at a time on endpoint 1: a command written
+// while another waits for its reply takes that reply away. The caller and an
+// acquisition thread (its stop) may both talk to one device.
+std::mutex &exchangeLock(int serialNumber)
+{
+    static std::mutex guard;
+    // Never freed: a thread let go at unload may still end an exchange.
+    static auto *locks = new std::map<int, std::unique_ptr<std::mutex>>;
+    std::lock_guard<std::mutex> hold(guard);
+    std::unique_ptr<std::mutex> &lock = (*locks)[serialNumber];
+    if (!lock)
+        lock = std::make_unique<std::mutex>();
+    return *lock;
+}
+
+} // namespace
 
 Code CommandChannel::openPipe(int serialNumber, unsigned endpoint, bool read, PipeHandle &handle)
 {
@@ -92,6 +114,7 @@ Code CommandChannel::exchange(const CommandHeader &header, int serialNumber, con
 {
     const Packet packet = CommandPacket::build(header, payload, length);
     const auto aborted = [&abort] { return abort && abort(); };
+    std::lock_guard<std::mutex> oneAtATime(exchangeLock(serialNumber));
 
     PipeHandle pipe;
     Code code = openWritePipe(serialNumber, kCommandEndpoint, pipe);

@@ -108,7 +108,9 @@ TransferStatus SimulatedDevice::waitOrTimeout(Lock &lock, unsigned timeoutMs, co
 
 void SimulatedDevice::stallIfAsked(Lock &lock, uint8_t address)
 {
-    const SimFault *stall = strike(SimFault::Kind::Stall, -1, address);
+    // On the reply endpoint a stall can be aimed at the reply of one command.
+    const int command = address == kCommandIn && m_reply ? m_replyCommand : -1;
+    const SimFault *stall = strike(SimFault::Kind::Stall, command, address);
     if (!stall)
         return;
     const unsigned ms = stall->ms;
@@ -205,6 +207,7 @@ void SimulatedDevice::command(const Packet &packet)
     if (strike(SimFault::Kind::BadChecksum, number, 1))
         reply[CommandPacket::kChecksumOffset] = uint8_t(reply[CommandPacket::kChecksumOffset] + 1);
     m_reply = reply;
+    m_replyCommand = number;
     if (strike(SimFault::Kind::EmptyReply, number, 1))
         m_replyLength = 0;
     else

@@ -69,6 +69,7 @@ private:
     bool m_bootMode = false;
     std::optional<Packet> m_reply;
     std::size_t m_replyLength = 0;
+    int m_replyCommand = -1;
     std::vector<Packet> m_commands;
     std::vector<Packet> m_acks;
 
