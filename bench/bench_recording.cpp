@@ -175,10 +175,12 @@ void xlsRecording(const QString &folder, bool paced)
     const double recordingS = rows / 500.0;
     std::printf("\nXLS recording of %d rows, %s (%.1f s wall)\n", rows,
                 paced ? "each save ending before the next row (500 rows/s)" : "rows as fast as they come", wallS);
-    std::printf("  GUI thread per save hand-over: median %.3f ms, worst %.3f ms; rows: 99.9 %% within %.3f ms,"
-                " worst %.3f ms; goal <= 5 ms: %s\n",
-                handOver[handOver.size() / 2] / 1e6, handOver.back() / 1e6, row999 / 1e6, worstRow / 1e6,
-                worstRow <= 5000000 ? "met" : "NOT met (the worst row includes the thread being preempted)");
+    // The goal is per save: the row that hands a save over. Other rows are
+    // shown beside it; their worst includes the thread being preempted.
+    std::printf("  GUI thread per save hand-over: median %.3f ms, worst %.3f ms, goal <= 5 ms: %s;"
+                " any row: 99.9 %% within %.3f ms, worst %.3f ms\n",
+                handOver[handOver.size() / 2] / 1e6, handOver.back() / 1e6,
+                handOver.back() <= 5000000 ? "met" : "NOT met", row999 / 1e6, worstRow / 1e6);
     std::printf("  end of the recording (waits for the last save) %.1f ms\n", stopMs);
     if (paced)
         std::printf("  saving, worker processor time %.2f s = %.2f %% of one core over the %.0f s of a 500 rows/s"

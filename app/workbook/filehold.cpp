@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -74,6 +75,7 @@ bool writeAll(int fd, const std::vector<ByteSpan> &spans)
 // Direct I/O needs buffer addresses, file offsets and lengths on the
 // device's logical block; 4096 covers the usual 512 and 4096.
 constexpr size_t directAlignment = 4096;
+constexpr size_t hugePage = size_t(2) << 20;
 
 bool setDirect(int fd, bool on)
 {
@@ -229,13 +231,18 @@ bool FileHold::writeDirect(int fd, const std::vector<ByteSpan> &spans, size_t to
     tried = false;
     const size_t padded = (total + directAlignment - 1) / directAlignment * directAlignment;
     if (padded > directCapacity_) {
-        size_t capacity = std::max(padded, directCapacity_ * 2);
-        capacity = (capacity + directAlignment - 1) / directAlignment * directAlignment;
+        // Large copies sit in huge pages where the system gives them: the
+        // kernel pins the buffer for every write, page by page.
+        const size_t capacity = std::max(padded, directCapacity_ * 2);
+        const size_t alignment = capacity >= hugePage ? hugePage : directAlignment;
+        const size_t rounded = (capacity + alignment - 1) / alignment * alignment;
         void *p = nullptr;
-        if (::posix_memalign(&p, directAlignment, capacity) != 0)
+        if (::posix_memalign(&p, alignment, rounded) != 0)
             return true;
+        if (alignment == hugePage)
+            ::madvise(p, rounded, MADV_HUGEPAGE);
         directBuffer_.reset(static_cast<uint8_t *>(p));
-        directCapacity_ = capacity;
+        directCapacity_ = rounded;
     }
     if (!setDirect(fd, true))
         return true;
