@@ -19,13 +19,17 @@ namespace {
 // The device answers one command at a time on endpoint 1: a command written
 // while another waits for its reply takes that reply away. The caller and an
 // acquisition thread (its stop) may both talk to one device.
+std::mutex g_locksGuard;
+// Not a static object, like the library state: a thread let go at unload
+// may still be in an exchange.
+std::map<int, std::unique_ptr<std::mutex>> *g_locks = nullptr;
+
 std::mutex &exchangeLock(int serialNumber)
 {
-    static std::mutex guard;
-    // Never freed: a thread let go at unload may still end an exchange.
-    static auto *locks = new std::map<int, std::unique_ptr<std::mutex>>;
-    std::lock_guard<std::mutex> hold(guard);
-    std::unique_ptr<std::mutex> &lock = (*locks)[serialNumber];
+    std::lock_guard<std::mutex> hold(g_locksGuard);
+    if (!g_locks)
+        g_locks = new std::map<int, std::unique_ptr<std::mutex>>;
+    std::unique_ptr<std::mutex> &lock = (*g_locks)[serialNumber];
     if (!lock)
         lock = std::make_unique<std::mutex>();
     return *lock;
@@ -99,6 +103,13 @@ Code CommandChannel::writePipe(platform::PipeFile &handle, const Packet &packet,
 {
     Packet copy = packet;
     return transfer(handle, false, copy.data(), copy.size(), count, abort);
+}
+
+void CommandChannel::destroyLocks()
+{
+    std::lock_guard<std::mutex> hold(g_locksGuard);
+    delete g_locks;
+    g_locks = nullptr;
 }
 
 void CommandChannel::closePipe(PipeHandle &handle)

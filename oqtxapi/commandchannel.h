@@ -37,6 +37,10 @@ public:
     static Code exchange(const CommandHeader &header, int serialNumber, const uint8_t *payload, std::size_t length,
                          uint8_t *reply, std::size_t replyCapacity, const platform::AbortCheck &abort = {});
 
+    // Frees the per-device exchange locks when the library leaves the
+    // process and no exchange can still run.
+    static void destroyLocks();
+
     static CommandHeader set(uint8_t command) { return {Direction::Set, 1, command, 0, 0}; }
     static CommandHeader get(uint8_t command) { return {Direction::Get, 1, command, 0, 0}; }
 

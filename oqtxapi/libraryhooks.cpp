@@ -1,4 +1,5 @@
 #include "acquisition.h"
+#include "commandchannel.h"
 #include "detailtext.h"
 #include "librarystate.h"
 #include "loadhooks.h"
@@ -24,6 +25,7 @@ void processDetach()
     if (Thread::detachedRunning() > 0)
         return;
     LibraryState::destroy();
+    CommandChannel::destroyLocks();
     DetailText::destroy();
     releaseBus();
 }
