@@ -4,25 +4,13 @@
 // second whatever the device does; unasked data costs no memory.
 #include "cnetwork.h"
 #include "faketcpdevice.h"
+#include "memorylimit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
 
 namespace {
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
 void query(QTextStream &out, const char *label, const QByteArray &chunk, int intervalMs, bool silent)
 {
     FakeTcpDeviceThread device;
@@ -58,14 +46,14 @@ void idleFlood(QTextStream &out, int seconds)
         out << "cannot connect to the fake device\n";
         return;
     }
-    const qint64 before = residentKiB();
+    const qint64 before = procStatusKiB("VmRSS");
     device.setChatter(QByteArray(64 * 1024, 'f'), 0);
     QElapsedTimer t;
     t.start();
     qint64 peak = before;
     while (t.elapsed() < seconds * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        peak = qMax(peak, residentKiB());
+        peak = qMax(peak, procStatusKiB("VmRSS"));
     }
     device.setChatter({}, 0);
     out << QString("idle connection to a flooding device, %1 s: resident memory grew by %2 KiB at most "

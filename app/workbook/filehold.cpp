@@ -229,6 +229,9 @@ void FileHold::FreeBuffer::operator()(uint8_t *p) const { std::free(p); }
 bool FileHold::writeDirect(int fd, const std::vector<ByteSpan> &spans, size_t total, bool &tried)
 {
     tried = false;
+    // The aligned copy is made only where the file system takes direct I/O.
+    if (!setDirect(fd, true))
+        return true;
     const size_t padded = (total + directAlignment - 1) / directAlignment * directAlignment;
     if (padded > directCapacity_) {
         // Large copies sit in huge pages where the system gives them: the
@@ -237,15 +240,16 @@ bool FileHold::writeDirect(int fd, const std::vector<ByteSpan> &spans, size_t to
         const size_t alignment = capacity >= hugePage ? hugePage : directAlignment;
         const size_t rounded = (capacity + alignment - 1) / alignment * alignment;
         void *p = nullptr;
-        if (::posix_memalign(&p, alignment, rounded) != 0)
-            return true;
+        if (::posix_memalign(&p, alignment, rounded) != 0) {
+            // The ordinary write that follows needs the flag off again.
+            tried = !setDirect(fd, false);
+            return !tried;
+        }
         if (alignment == hugePage)
             ::madvise(p, rounded, MADV_HUGEPAGE);
         directBuffer_.reset(static_cast<uint8_t *>(p));
         directCapacity_ = rounded;
     }
-    if (!setDirect(fd, true))
-        return true;
     tried = true;
     uint8_t *const buffer = directBuffer_.get();
     uint8_t *out = buffer;

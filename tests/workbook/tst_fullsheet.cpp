@@ -1,5 +1,4 @@
 #include "bookmodel.h"
-#include "compoundfilewriter.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
@@ -39,16 +38,11 @@ void TstFullSheet::readersTakeTheFullSheet()
     // Written from the kept records, the file is the one a full rebuild gives.
     BookModel reference;
     fillRecording(reference, rows);
-    std::vector<uint8_t> expected;
-    QVERIFY(reference.buildStream(expected));
-    CompoundStream whole;
-    whole.name = u"Workbook";
-    whole.data = expected;
-    const std::vector<uint8_t> image = CompoundFileWriter::build({whole});
+    const QByteArray image = rebuiltFile(reference);
+    QVERIFY(!image.isEmpty());
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY2(written.readAll() == QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())),
-             "the saves after new rows differ from a full rebuild");
+    QVERIFY2(written.readAll() == image, "the saves after new rows differ from a full rebuild");
 
     std::vector<uint8_t> stream;
     {

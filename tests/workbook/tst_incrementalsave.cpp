@@ -1,6 +1,6 @@
 #include "bookmodel.h"
-#include "compoundfilewriter.h"
 #include "testworkdir.h"
+#include "xlscheck.h"
 
 #include <QtTest>
 
@@ -50,19 +50,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The file the whole book gives when every record is built anew.
-QByteArray fullImage(BookModel &book, std::vector<uint8_t> &stream)
-{
-    if (!book.buildStream(stream))
-        return {};
-    CompoundStream s;
-    s.name = u"Workbook";
-    s.data = stream;
-    s.size = stream.size();
-    const std::vector<uint8_t> image = CompoundFileWriter::build({s});
-    return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
 }
 
 // Rows as the recorder writes them: time of day, values, an overload text.
@@ -172,7 +159,7 @@ void TstIncrementalSave::savesMatchFullRebuild()
     for (int cycle = 0; cycle < cycles; ++cycle) {
         edit(saved, cycle);
         edit(reference, cycle);
-        const QByteArray expected = fullImage(reference, stream);
+        const QByteArray expected = XlsCheck::rebuiltFile(reference, &stream);
         QVERIFY(!expected.isEmpty());
         reference.loadStream(stream.data(), uint32_t(stream.size()));
 

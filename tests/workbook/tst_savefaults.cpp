@@ -1,5 +1,4 @@
 #include "bookmodel.h"
-#include "compoundfilewriter.h"
 #include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
@@ -125,16 +124,11 @@ void TstSaveFaults::fullDiskKeepsTheSavedFile()
     // The file on the full disk is exactly the last good save.
     BookModel reference;
     fillRecording(reference, good * rowsPerSave);
-    std::vector<uint8_t> stream;
-    QVERIFY(reference.buildStream(stream));
-    CompoundStream s;
-    s.name = u"Workbook";
-    s.data = stream;
-    const std::vector<uint8_t> image = CompoundFileWriter::build({s});
+    const QByteArray image = rebuiltFile(reference);
+    QVERIFY(!image.isEmpty());
     QFile after(QString::fromStdString(copy));
     QVERIFY(after.open(QIODevice::ReadOnly));
-    QVERIFY2(after.readAll() == QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size())),
-             "the saved file was changed by the failed saves");
+    QVERIFY2(after.readAll() == image, "the saved file was changed by the failed saves");
     const Run xlrd = check(QStringLiteral("cells"), QString::fromStdString(copy));
     QVERIFY2(xlrd.exitCode == 0, xlrd.err.constData());
     QVERIFY2(parseXlrd(xlrd.out) == cellsOf(reference), "xlrd reads other cells than were saved");

@@ -1,5 +1,7 @@
 #include "xlscheck.h"
 
+#include "compoundfilewriter.h"
+
 #include <QProcess>
 
 #include <cmath>
@@ -96,5 +98,16 @@ void appendRecordingRows(BookModel &book, int first, int count)
     }
 }
 
+QByteArray rebuiltFile(BookModel &book, std::vector<uint8_t> *stream)
+{
+    CompoundStream whole;
+    whole.name = u"Workbook";
+    if (!book.buildStream(whole.data))
+        return {};
+    const std::vector<uint8_t> image = CompoundFileWriter::build({whole});
+    if (stream)
+        *stream = std::move(whole.data);
+    return QByteArray(reinterpret_cast<const char *>(image.data()), int(image.size()));
+}
 
 } // namespace XlsCheck

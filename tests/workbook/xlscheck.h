@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Independent readers of workbook files for the tests: xlscheck.py (olefile,
 // xlrd, xlwt through Debian's python3), gsf and LibreOffice as processes.
 namespace XlsCheck {
@@ -31,5 +33,10 @@ Cells cellsOf(const BiffXl::BookModel &book);
 void fillRecording(BiffXl::BookModel &book, int rows);
 // Data rows of such a book, as the recorder adds them between saves.
 void appendRecordingRows(BiffXl::BookModel &book, int first, int count);
+
+// The file the whole book gives when every record is built anew, and its
+// workbook stream in stream when asked for; empty when the book cannot be
+// built.
+QByteArray rebuiltFile(BiffXl::BookModel &book, std::vector<uint8_t> *stream = nullptr);
 
 } // namespace XlsCheck
