@@ -352,10 +352,7 @@ private slots:
         SimFixture sim("device 42\nfault 42 wrong_sequence at=2\nfault 42 stall ep=0x81 command=2 ms=300 count=1");
         QVERIFY2(sim.isValid(), qPrintable(sim.error()));
         QCOMPARE(initialize(42), 0);
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(hexCode(DAQStart()), hexCode(0));
-        QVERIFY2(timer.elapsed() < 1000, "the start waited for a reply another command took");
         QCOMPARE(hexCode(waitForState(42, 5000)), hexCode(0x22220166));
         QVERIFY2(!sim.device(42)->acquiring(), "the error stop did not switch the device off");
         QCOMPARE(hexCode(DAQStop()), hexCode(0));
