@@ -360,7 +360,7 @@ void MNumericGui::checkAlarm(int id, float mean)
 
 void MNumericGui::raiseAlarm(int id, QPushButton *button)
 {
-    button->setStyleSheet(kAlarmRaised);
+    ViewSupport::setStyleSheetIfChanged(button, kAlarmRaised);
     updateOptions(id);
     if (!m_beepTimers[id]->isActive())
         m_beepTimers[id]->start();
