@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crecordsheet.h"
 #include "rawdlldata.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 class CPlotFileParser
 {
 public:
-    static constexpr int kHeaderLines = 8;
+    static constexpr int kHeaderLines = RecordSheet::kHeaderRows;
 
     struct Header
     {

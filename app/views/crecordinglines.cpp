@@ -1,6 +1,7 @@
 #include "crecordinglines.h"
 
 #include "bookmodel.h"
+#include "crecordsheet.h"
 
 #include <QCoreApplication>
 #include <QTextCodec>
@@ -46,7 +47,7 @@ bool CRecordingLines::openCsv(const QString &path)
     // The header alone decides the code page: data rows are plain ASCII.
     QByteArray line;
     QByteArray headerBytes;
-    while (m_header.size() < kHeaderLines && readRawLine(line)) {
+    while (m_header.size() < RecordSheet::kHeaderRows && readRawLine(line)) {
         m_header.append(line);
         headerBytes += line;
     }

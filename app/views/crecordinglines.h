@@ -34,8 +34,6 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    static constexpr int kHeaderLines = 8;
-
     bool readRawLine(QByteArray &bytes);
     QString cellText(int row, int column) const;
 

@@ -4,6 +4,7 @@
 #include "cdevices.h"
 #include "mcolorbutton.h"
 #include "mvalueline.h"
+#include "pagetext.h"
 #include "viewsupport.h"
 
 #include <QGridLayout>
@@ -24,12 +25,6 @@ const char *const kAxisLabels[4] = {"Bx", "By", "Bz", "t"};
 QFont rowFont()
 {
     return QFont(QStringLiteral("Helvetica"), 10, QFont::Normal);
-}
-
-void setTips(QWidget *w, const QString &tip)
-{
-    w->setToolTip(tip);
-    w->setStatusTip(tip);
 }
 
 } // namespace
@@ -179,9 +174,9 @@ void MChannelWidget::addRow(int row, int channels)
 
 void MChannelWidget::setRowTips(int row)
 {
-    setTips(channelButtons[row], tr("Show/Hide graph in plotter\nRight-click to assign a color"));
-    setTips(offsetFields[row], tr("Offset of the channel"));
-    setTips(peakFields[row], tr("Peak to peak calculation of the channel in the current visual range"));
+    setHint({channelButtons[row]}, tr("Show/Hide graph in plotter\nRight-click to assign a color"));
+    setHint({offsetFields[row]}, tr("Offset of the channel"));
+    setHint({peakFields[row]}, tr("Peak to peak calculation of the channel in the current visual range"));
 }
 
 void MChannelWidget::hideRow(int row)
@@ -379,6 +374,6 @@ void MChannelWidget::updateLanguage()
     };
     for (const auto &t : toggles) {
         m_toggles[t.toggle]->setText(t.text);
-        setTips(m_toggles[t.toggle], t.tip);
+        setHint({m_toggles[t.toggle]}, t.tip);
     }
 }

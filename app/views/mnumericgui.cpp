@@ -2,6 +2,7 @@
 
 #include "cdata.h"
 #include "cdevices.h"
+#include "pagetext.h"
 #include "viewsupport.h"
 
 #include <QButtonGroup>
@@ -359,7 +360,7 @@ void MNumericGui::checkAlarm(int id, float mean)
 
 void MNumericGui::raiseAlarm(int id, QPushButton *button)
 {
-    button->setStyleSheet(kAlarmRaised);
+    ViewSupport::setStyleSheetIfChanged(button, kAlarmRaised);
     updateOptions(id);
     if (!m_beepTimers[id]->isActive())
         m_beepTimers[id]->start();
@@ -636,19 +637,12 @@ void MNumericGui::updateLanguage()
     m_averageGroup->setTitle(tr("Average") + colon);
     m_amountLabel->setText(tr("Amount") + colon);
     const QString amountTip = tr("Set the amount of values that gets averaged");
-    for (QWidget *w : {static_cast<QWidget *>(m_amountLabel), static_cast<QWidget *>(m_amount)}) {
-        w->setToolTip(amountTip);
-        w->setStatusTip(amountTip);
-    }
+    setHint({m_amountLabel, m_amount}, amountTip);
 
     const QString maxTip = tr("Show the highest value");
     const QString minTip = tr("Show the lowest value");
     const QString alarmTip = tr("Set the alarm active");
     const QString thresholdTip = tr("Set the value at which the alarm gets triggerd");
-    const auto tip = [](QWidget *w, const QString &text) {
-        w->setToolTip(text);
-        w->setStatusTip(text);
-    };
     for (int id = 0; id < ChannelIds; ++id) {
         const ChannelPanel &p = m_panels[id];
         p.panel->setTitle(m_labelTexts[id]);
@@ -658,21 +652,14 @@ void MNumericGui::updateLanguage()
         p.holdMin->setText(tr("Hold Min"));
         p.maxLabel->setText(tr("Max") + colon);
         p.minLabel->setText(tr("Min") + colon);
-        for (QWidget *w : {static_cast<QWidget *>(p.holdMax), static_cast<QWidget *>(p.maxLabel),
-                           static_cast<QWidget *>(p.maxReadout)})
-            tip(w, maxTip);
-        for (QWidget *w : {static_cast<QWidget *>(p.holdMin), static_cast<QWidget *>(p.minLabel),
-                           static_cast<QWidget *>(p.minReadout)})
-            tip(w, minTip);
+        setHint({p.holdMax, p.maxLabel, p.maxReadout}, maxTip);
+        setHint({p.holdMin, p.minLabel, p.minReadout}, minTip);
         p.alarmMax->setText(tr("Alarm Max"));
         p.alarmMin->setText(tr("Alarm Min"));
-        tip(p.alarmMax, alarmTip);
-        tip(p.alarmMin, alarmTip);
+        setHint({p.alarmMax, p.alarmMin}, alarmTip);
         p.alarmMaxLabel->setText(tr("Max") + colon);
         p.alarmMinLabel->setText(tr("Min") + colon);
-        for (QWidget *w : {static_cast<QWidget *>(p.alarmMaxLabel), static_cast<QWidget *>(p.alarmMinLabel),
-                           static_cast<QWidget *>(p.maxThreshold), static_cast<QWidget *>(p.minThreshold)})
-            tip(w, thresholdTip);
+        setHint({p.alarmMaxLabel, p.alarmMinLabel, p.maxThreshold, p.minThreshold}, thresholdTip);
     }
 
     const int method = m_methodSelector->currentIndex();
@@ -693,5 +680,5 @@ void MNumericGui::updateLanguage()
         if (id >= 0 && id < ChannelIds)
             m_channelList->setItemText(i, tr("Channel '%1'").arg(m_labelTexts[id]));
     }
-    tip(m_channelList, tr("Choose a channel"));
+    setHint({m_channelList}, tr("Choose a channel"));
 }

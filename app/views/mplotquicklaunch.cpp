@@ -1,6 +1,6 @@
 #include "mplotquicklaunch.h"
 
-#include "viewtips.h"
+#include "pagetext.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,15 +43,14 @@ void MPlotQuickLaunch::updateLanguage()
 {
     setWindowTitle(tr("Quick"));
     m_xToggle->setText(tr("X"));
-    setTip(m_xToggle, tr("Switch between fixed x axis and autorange as specified in the settings"));
+    setHint({m_xToggle}, tr("Switch between fixed x axis and autorange as specified in the settings"));
     m_yToggle->setText(tr("Y"));
-    setTip(m_yToggle, tr("Switch between fixed y axis and autorange"));
-    setTip(m_fitButton, tr("Reset the view to fit all data"));
+    setHint({m_yToggle}, tr("Switch between fixed y axis and autorange"));
+    setHint({m_fitButton}, tr("Reset the view to fit all data"));
     m_averageLabel->setText(tr("Averaging") + QLatin1Char(':'));
     const QString averageTip = tr("Set the amount of values that get averaged on the plot");
-    setTip(m_averageLabel, averageTip);
     m_averageBox->setSuffix(QLatin1Char(' ') + tr("value(s)"));
-    setTip(m_averageBox, averageTip);
+    setHint({m_averageLabel, m_averageBox}, averageTip);
 }
 
 void MPlotQuickLaunch::saveConfig(MSaveConfigStruct *con)

@@ -1,7 +1,7 @@
 #include "msaveplotgui.h"
 
 #include "cconfigfile.h"
-#include "viewtips.h"
+#include "pagetext.h"
 
 #include <qcustomplot.h>
 
@@ -210,19 +210,19 @@ void MSavePlotGui::updateLanguage()
 {
     setWindowTitle(tr("Save Plot"));
     m_pathButton->setText(tr("Select path.."));
-    setTip(m_pathButton, tr("Open a filedialog to select a path"));
+    setHint({m_pathButton}, tr("Open a filedialog to select a path"));
     m_typeLabel->setText(tr("Plot Type") + QLatin1Char(':'));
-    setTip(m_typeLabel, tr("Select a plot type"));
+    setHint({m_typeLabel}, tr("Select a plot type"));
     m_sizeLabel->setText(tr("Original size?"));
-    setTip(m_sizeLabel, tr("Save the plot in the original size"));
+    setHint({m_sizeLabel}, tr("Save the plot in the original size"));
     m_widthLabel->setText(tr("Width") + QLatin1Char(':'));
-    setTip(m_widthLabel, tr("Set width of the plot image"));
+    setHint({m_widthLabel}, tr("Set width of the plot image"));
     m_heightLabel->setText(tr("Height") + QLatin1Char(':'));
-    setTip(m_heightLabel, tr("Set height of the plot image"));
+    setHint({m_heightLabel}, tr("Set height of the plot image"));
     m_openLabel->setText(tr("Open image?"));
-    setTip(m_openLabel, tr("Open the plot after saving"));
+    setHint({m_openLabel}, tr("Open the plot after saving"));
     m_saveButton->setText(tr("Save"));
-    setTip(m_saveButton, tr("Save the plot with the specified settings"));
+    setHint({m_saveButton}, tr("Save the plot with the specified settings"));
     m_cancelButton->setText(tr("Cancel"));
-    setTip(m_cancelButton, tr("Close this window"));
+    setHint({m_cancelButton}, tr("Close this window"));
 }

@@ -2,6 +2,7 @@
 
 #include "ccustomplot.h"
 #include "cdata.h"
+#include "numericfixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,18 +43,7 @@ struct PlotFixture
 inline RawDllData sample(qint32 time, std::initializer_list<float> values,
                          std::initializer_list<qint16> status = {})
 {
-    RawDllData s;
-    s.resize(int(values.size()));
-    s.time = time;
-    int i = 0;
-    for (float v : values)
-        s.values[i++] = v;
-    for (i = 0; i < s.count; ++i)
-        s.status[i] = RawDllData::Valid;
-    i = 0;
-    for (qint16 st : status)
-        s.status[i++] = st;
-    return s;
+    return NumericFixture::sample(values, status, time);
 }
 
 // Closes the next modal box from the event loop and keeps its text.

@@ -382,6 +382,23 @@ private slots:
         QVERIFY(!beepTimer(0)->isActive());
     }
 
+    void alarmStyleSetOnce()
+    {
+        setAmount(1);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        child<QDoubleSpinBox>(QStringLiteral("maxThreshold"), 0)->setValue(5);
+        alarmMax(0)->setChecked(true);
+        StyleChangeCounter counter;
+        alarmMax(0)->installEventFilter(&counter);
+        window(6);
+        const int afterFirst = counter.count;
+        QVERIFY2(afterFirst > 0, "the raised alarm restyles its button");
+        for (int i = 0; i < 20; ++i)
+            window(6);
+        QCOMPARE(counter.count, afterFirst);
+    }
+
     void twoChannelsAlarmTogether()
     {
         setAmount(1);
