@@ -53,7 +53,6 @@ public:
     // failed on the way, in order.
     QStringList stop();
 
-    bool isRecording() const { return bool(m_writer); }
     // The saves handed over so far have ended (at most timeoutMs of waiting).
     bool waitForSaves(int timeoutMs) { return !m_writer || m_writer->waitForSaves(timeoutMs); }
     // The file of the current recording (empty when none runs).

@@ -18,7 +18,6 @@ public:
     // recorder and the views rely on the same positions.
     static bool isTemperature(int j) { return (j + 1) % 4 == 0; }
 
-    double divisor() const { return m_divisor.load(); }
     // A new unit divisor; the stored field offsets follow it, so that they
     // stay in the unit of the values they are subtracted from. False when it
     // is the divisor in force.

@@ -395,10 +395,6 @@ int CScan::getMeasurementRange()
 
 void CScan::setDataConfig(MDataSettingsStruct cfg)
 {
-    // A divisor that is not a positive number would turn every value into
-    // inf or NaN, and they would be recorded so.
-    if (!std::isfinite(cfg.measurementUnit) || cfg.measurementUnit <= 0)
-        cfg.measurementUnit = kDefaultDivisor;
     dataConfig = cfg;
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);
@@ -407,6 +403,8 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
 
 void CScan::setUnitDivisor(double divisor)
 {
+    // A divisor that is not a positive number would turn every value into
+    // inf or NaN, and they would be recorded so.
     if (!std::isfinite(divisor) || divisor <= 0)
         divisor = kDefaultDivisor;
     dataConfig.measurementUnit = divisor;
