@@ -5,6 +5,7 @@
 #include "cserialportlist.h"
 #include "firmwarelog.h"
 #include "mfirmwaredialog.h"
+#include "pagemessage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,14 +33,6 @@ QString chooseFirmwareFile(QWidget *parent)
     return QFileDialog::getOpenFileName(parent, MServiceGroup::tr("Select firmware"),
                                         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                         QStringLiteral("VaVa-Dididi-Firmware (*.wbf)"));
-}
-
-void showInformation(QWidget *parent, const QString &title, const QString &text, const QString &details = QString())
-{
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(details);
-    box.exec();
 }
 
 } // namespace
@@ -266,8 +259,8 @@ void MServiceGroup::showFirmwareDialog(bool found)
     m_firmwarePath = path;
     if (!m_container.parseFirmwareFile(m_firmwarePath)) {
         qCDebug(lcFirmware) << "FAIL PARSING FIRMWARE";
-        showInformation(this, tr("Error parsing file"), tr("The given file failed to parse."),
-                        m_container.errorString());
+        showPageMessage(this, QMessageBox::Information, tr("Error parsing file"),
+                        tr("The given file failed to parse."), m_container.errorString());
         return;
     }
     delete m_dialog;
@@ -288,7 +281,7 @@ void MServiceGroup::upgrade()
     m_upgradeButton->setEnabled(false);
     m_dialog->beginRun();
     if (!QFile::exists(m_firmwarePath)) {
-        showInformation(this, tr("Invalid"), tr("Invalid file."));
+        showPageMessage(this, QMessageBox::Information, tr("Invalid"), tr("Invalid file."));
         m_dialog->closeDialog();
         m_container.clear();
         m_upgradeButton->setEnabled(true);
@@ -316,7 +309,7 @@ void MServiceGroup::closeDia()
         m_dialog->closeDialog();
     m_upgradeButton->setEnabled(true);
     if (halfDone)
-        showInformation(this, tr("Upgrade stopped"),
+        showPageMessage(this, QMessageBox::Information, tr("Upgrade stopped"),
                         tr("The upgrade was stopped before it finished: the VaVa-Dididi is not completely "
                            "upgraded. Run the upgrade again."));
 }
@@ -325,7 +318,8 @@ void MServiceGroup::runFinished()
 {
     m_dialog->finishRun(tr("Done."));
     m_upgradeButton->setEnabled(true);
-    showInformation(this, tr("Unplug VaVa-Dididi"), tr("Please unplug the VaVa-Dididi now!"));
+    showPageMessage(this, QMessageBox::Information, tr("Unplug VaVa-Dididi"),
+                    tr("Please unplug the VaVa-Dididi now!"));
     m_container.clear();
 }
 
