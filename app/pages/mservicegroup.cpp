@@ -3,6 +3,7 @@
 #include "cfirmwareflasher.h"
 #include "cflashtools.h"
 #include "cserialportlist.h"
+#include "deviceprotocol.h"
 #include "firmwarelog.h"
 #include "mfirmwaredialog.h"
 #include "pagemessage.h"
@@ -21,12 +22,6 @@ namespace {
 
 // The bridge's replies are at least this long; shorter ones wait for more.
 constexpr qint64 minReplySize = 7;
-
-QByteArray upToNul(const QByteArray &bytes)
-{
-    const int nul = bytes.indexOf('\0');
-    return nul < 0 ? bytes : bytes.left(nul);
-}
 
 QString chooseFirmwareFile(QWidget *parent)
 {
@@ -166,7 +161,7 @@ void MServiceGroup::readSerial()
     }
     if (m_port->bytesAvailable() < minReplySize)
         return;
-    QByteArray text = upToNul(m_port->readAll());
+    QByteArray text = DeviceProtocol::untilZero(m_port->readAll());
     if (text.contains('#')) {
         if (m_serviceRequest) {
             m_recoveryTimer.stop();
@@ -180,7 +175,7 @@ void MServiceGroup::readSerial()
             return;
         }
         if (text.count('#') < 2)
-            text += upToNul(m_port->readAll());
+            text += DeviceProtocol::untilZero(m_port->readAll());
         if (m_port->isOpen())
             m_port->close();
         if (text.count('#') == 2) {
