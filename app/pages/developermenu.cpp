@@ -60,7 +60,7 @@ bool DeveloperMenu::mayCommand()
         showPageMessage(this, QMessageBox::Warning, tr("Warning"), tr("Please stop the current measurement!"));
         return false;
     }
-    if (CDevices::deviceCount < 1 || !CDevices::selected()) {
+    if (!CDevices::selected()) {
         showPageMessage(this, QMessageBox::Information, tr("Information"), tr("No device available"));
         return false;
     }

@@ -29,6 +29,13 @@ constexpr quint32 kHourMs = 3600000;
 constexpr quint32 kMinuteMs = 60000;
 constexpr quint32 kSecondMs = 1000;
 
+using Keys = MSaveDataStruct::Keys;
+
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
 // An index stored in the file that no item has reads as the first item.
 qint32 itemIndex(qint32 stored, int items)
 {
@@ -323,14 +330,14 @@ void MSaveDataGui::saveSettings()
     takeSettings();
     const MSaveDataStruct &s = m_data->saveSettings;
     CConfigFile file;
-    file.setValue(QStringLiteral("LogFileAsIdx"), s.fileType);
-    file.setValue(QStringLiteral("LogFilePrFixIdx"), s.prefixType);
-    file.setValue(QStringLiteral("LogFileCount"), s.fileCounter);
-    file.setValue(QStringLiteral("LogFileName"), s.fileNamePart);
-    file.setValue(QStringLiteral("LogFileIn"), s.completePathText);
-    file.setValue(QStringLiteral("LogFilePath"), s.folder);
-    file.setValue(QStringLiteral("measurementSamplingRate"), s.averageTime);
-    file.setValue(QStringLiteral("averageSelected"), int(s.averageSelected));
+    file.setValue(key(Keys::fileType), s.fileType);
+    file.setValue(key(Keys::prefixType), s.prefixType);
+    file.setValue(key(Keys::fileCounter), s.fileCounter);
+    file.setValue(key(Keys::fileNamePart), s.fileNamePart);
+    file.setValue(key(Keys::completePathText), s.completePathText);
+    file.setValue(key(Keys::folder), s.folder);
+    file.setValue(key(Keys::averageTime), s.averageTime);
+    file.setValue(key(Keys::averageSelected), int(s.averageSelected));
     if (!file.sync())
         showPageMessage(this, QMessageBox::Warning, tr("Warning"),
                         tr("The settings could not be written to %1.").arg(CConfigFile::fileName()));
@@ -344,16 +351,16 @@ void MSaveDataGui::loadSettings()
     }
     const CConfigFile file;
     MSaveDataStruct &s = m_data->saveSettings;
-    s.fileType = itemIndex(file.get<qint32>(QStringLiteral("LogFileAsIdx"), 0), 2);
-    s.prefixType = itemIndex(file.get<qint32>(QStringLiteral("LogFilePrFixIdx"), 0), 2);
-    s.fileCounter = file.get<qint32>(QStringLiteral("LogFileCount"), 0);
-    s.fileNamePart = file.get<QString>(QStringLiteral("LogFileName"), s.fileNamePart);
-    s.folder = file.get<QString>(QStringLiteral("LogFilePath"), QDir::homePath());
+    s.fileType = itemIndex(file.get<qint32>(key(Keys::fileType), 0), 2);
+    s.prefixType = itemIndex(file.get<qint32>(key(Keys::prefixType), 0), 2);
+    s.fileCounter = file.get<qint32>(key(Keys::fileCounter), 0);
+    s.fileNamePart = file.get<QString>(key(Keys::fileNamePart), s.fileNamePart);
+    s.folder = file.get<QString>(key(Keys::folder), QDir::homePath());
     const QString completePath = s.folder + QLatin1Char('/') + s.prefixNames[s.prefixType] + QLatin1Char('_')
         + s.fileNamePart + s.typePatterns[s.fileType];
-    s.completePathText = file.get<QString>(QStringLiteral("LogFileIn"), completePath);
-    s.averageTime = file.get<quint32>(QStringLiteral("measurementSamplingRate"), 0);
-    s.averageSelected = qint16(file.get<qint32>(QStringLiteral("averageSelected"), 0));
+    s.completePathText = file.get<QString>(key(Keys::completePathText), completePath);
+    s.averageTime = file.get<quint32>(key(Keys::averageTime), 0);
+    s.averageSelected = qint16(file.get<qint32>(key(Keys::averageSelected), 0));
     setSettingsToGui();
 }
 

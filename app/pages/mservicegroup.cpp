@@ -3,8 +3,10 @@
 #include "cfirmwareflasher.h"
 #include "cflashtools.h"
 #include "cserialportlist.h"
+#include "deviceprotocol.h"
 #include "firmwarelog.h"
 #include "mfirmwaredialog.h"
+#include "pagemessage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,25 +23,11 @@ namespace {
 // The bridge's replies are at least this long; shorter ones wait for more.
 constexpr qint64 minReplySize = 7;
 
-QByteArray upToNul(const QByteArray &bytes)
-{
-    const int nul = bytes.indexOf('\0');
-    return nul < 0 ? bytes : bytes.left(nul);
-}
-
 QString chooseFirmwareFile(QWidget *parent)
 {
     return QFileDialog::getOpenFileName(parent, MServiceGroup::tr("Select firmware"),
                                         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                         QStringLiteral("VaVa-Dididi-Firmware (*.wbf)"));
-}
-
-void showInformation(QWidget *parent, const QString &title, const QString &text, const QString &details = QString())
-{
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(details);
-    box.exec();
 }
 
 } // namespace
@@ -173,7 +161,7 @@ void MServiceGroup::readSerial()
     }
     if (m_port->bytesAvailable() < minReplySize)
         return;
-    QByteArray text = upToNul(m_port->readAll());
+    QByteArray text = DeviceProtocol::untilZero(m_port->readAll());
     if (text.contains('#')) {
         if (m_serviceRequest) {
             m_recoveryTimer.stop();
@@ -187,7 +175,7 @@ void MServiceGroup::readSerial()
             return;
         }
         if (text.count('#') < 2)
-            text += upToNul(m_port->readAll());
+            text += DeviceProtocol::untilZero(m_port->readAll());
         if (m_port->isOpen())
             m_port->close();
         if (text.count('#') == 2) {
@@ -266,8 +254,8 @@ void MServiceGroup::showFirmwareDialog(bool found)
     m_firmwarePath = path;
     if (!m_container.parseFirmwareFile(m_firmwarePath)) {
         qCDebug(lcFirmware) << "FAIL PARSING FIRMWARE";
-        showInformation(this, tr("Error parsing file"), tr("The given file failed to parse."),
-                        m_container.errorString());
+        showPageMessage(this, QMessageBox::Information, tr("Error parsing file"),
+                        tr("The given file failed to parse."), m_container.errorString());
         return;
     }
     delete m_dialog;
@@ -288,7 +276,7 @@ void MServiceGroup::upgrade()
     m_upgradeButton->setEnabled(false);
     m_dialog->beginRun();
     if (!QFile::exists(m_firmwarePath)) {
-        showInformation(this, tr("Invalid"), tr("Invalid file."));
+        showPageMessage(this, QMessageBox::Information, tr("Invalid"), tr("Invalid file."));
         m_dialog->closeDialog();
         m_container.clear();
         m_upgradeButton->setEnabled(true);
@@ -316,7 +304,7 @@ void MServiceGroup::closeDia()
         m_dialog->closeDialog();
     m_upgradeButton->setEnabled(true);
     if (halfDone)
-        showInformation(this, tr("Upgrade stopped"),
+        showPageMessage(this, QMessageBox::Information, tr("Upgrade stopped"),
                         tr("The upgrade was stopped before it finished: the VaVa-Dididi is not completely "
                            "upgraded. Run the upgrade again."));
 }
@@ -325,7 +313,8 @@ void MServiceGroup::runFinished()
 {
     m_dialog->finishRun(tr("Done."));
     m_upgradeButton->setEnabled(true);
-    showInformation(this, tr("Unplug VaVa-Dididi"), tr("Please unplug the VaVa-Dididi now!"));
+    showPageMessage(this, QMessageBox::Information, tr("Unplug VaVa-Dididi"),
+                    tr("Please unplug the VaVa-Dididi now!"));
     m_container.clear();
 }
 

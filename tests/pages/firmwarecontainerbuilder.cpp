@@ -1,7 +1,6 @@
 #include "firmwarecontainerbuilder.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 namespace FirmwareContainerBuilder {
 
@@ -23,12 +22,6 @@ QByteArray blob(int size, char seed)
     for (int i = 0; i < size; ++i)
         bytes[i] = char(seed + i % 97);
     return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
 } // namespace FirmwareContainerBuilder

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 // Builds ".wbf" firmware containers the way a release is packed: the
 // header text padded to 10240 bytes, the blobs, compressed in Qt's
@@ -12,6 +11,5 @@ QByteArray payload(const QByteArray &header, const QByteArray &blobs);
 QByteArray pack(const QByteArray &payload);
 // A blob of `size` bytes whose content tells where it came from.
 QByteArray blob(int size, char seed);
-bool writeFile(const QString &path, const QByteArray &content);
 
 } // namespace FirmwareContainerBuilder

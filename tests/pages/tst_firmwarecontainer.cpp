@@ -43,8 +43,9 @@ private:
 
 QString tst_FirmwareContainer::write(const QByteArray &content)
 {
-    const QString path = m_work.filePath(QStringLiteral("fw%1.wbf").arg(++m_files));
-    if (!B::writeFile(path, content))
+    const QString name = QStringLiteral("fw%1.wbf").arg(++m_files);
+    const QString path = m_work.filePath(name);
+    if (!m_work.writeFile(name, content))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }

@@ -106,7 +106,7 @@ bool tst_FirmwareRun::openDialog(const QByteArray &header, int blobBytes, const 
     m_progress = std::make_unique<QSignalSpy>(m_group->findChild<CFirmwareFlasher *>(),
                                               &CFirmwareFlasher::sendProgress);
     m_firmware = m_work->filePath("release.wbf");
-    if (!B::writeFile(m_firmware, B::pack(B::payload(header, B::blob(blobBytes, 'k')))))
+    if (!m_work->writeFile("release.wbf", B::pack(B::payload(header, B::blob(blobBytes, 'k')))))
         return false;
     m_group->setFileChooser([this](QWidget *) { return m_firmware; });
     m_group->checkComPort();
@@ -227,7 +227,7 @@ void tst_FirmwareRun::espPortOpenedWhenItComesBack()
     m_group->setPortList(std::make_unique<TestPortList>(QList<CSerialPortList::Port> {{link, "Due Programming Port"}}));
     m_group->setTimings(testTimings());
     m_firmware = m_work->filePath("release.wbf");
-    QVERIFY(B::writeFile(m_firmware, B::pack(B::payload("E:1;F:1;EF0:64=0x0", B::blob(64, 'e')))));
+    QVERIFY(m_work->writeFile("release.wbf", B::pack(B::payload("E:1;F:1;EF0:64=0x0", B::blob(64, 'e')))));
     m_group->setFileChooser([this](QWidget *) { return m_firmware; });
     m_group->checkComPort();
     QTRY_VERIFY_WITH_TIMEOUT(!m_group->isHidden(), 3000);

@@ -3,6 +3,7 @@
 #include "cscan.h"
 #include "enginemetatypes.h"
 #include "msensorsgui.h"
+#include "pagetest.h"
 #include "testworkdir.h"
 
 #include <QComboBox>
@@ -190,9 +191,7 @@ private slots:
         QSignalSpy read(&p.page, &MSensorsGui::sendSensorRead);
         QSignalSpy write(&p.page, &MSensorsGui::sendSensorWrite);
         for (const char *text : {"Load", "Save", "Read", "Write"})
-            for (QPushButton *b : p.page.findChildren<QPushButton *>())
-                if (b->text() == QLatin1String(text))
-                    b->click();
+            PageTest::button(&p.page, text)->click();
         QCOMPARE(load.count() + save.count() + read.count() + write.count(), 4);
         QCOMPARE(read.count(), 1);
     }

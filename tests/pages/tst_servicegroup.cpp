@@ -1,7 +1,6 @@
 #include "bridgefixture.h"
 #include "pagetest.h"
 #include "cfirmwarecontainer.h"
-#include "firmwarecontainerbuilder.h"
 #include "mfirmwaredialog.h"
 #include "msettingsgui.h"
 #include "mservicegroup.h"
@@ -227,7 +226,7 @@ void tst_ServiceGroup::badContainerReported()
     group->checkComPort();
     QTRY_VERIFY_WITH_TIMEOUT(group->inRecovery(), testTimings().recoveryMs * 2);
     const QString path = m_work.filePath("broken.wbf");
-    QVERIFY(FirmwareContainerBuilder::writeFile(path, "not a container at all"));
+    QVERIFY(m_work.writeFile("broken.wbf", "not a container at all"));
     group->setFileChooser([&](QWidget *) { return path; });
     PageTest::MessageBoxAnswer boxes;
     QTest::ignoreMessage(QtDebugMsg, "MD5 dismatch");
