@@ -660,11 +660,8 @@ void Orvex::prozstop()
     scanGate->close();
     if (CDevices *entry = selectedDeviceEntry(); isNetworkEntry(entry))
         entry->network->streaming = false;
-    const TBlockGeometry &geometry = data->blockGeometry;
-    const quint16 count = quint16(quint16(geometry.fieldChannels + geometry.temperatureChannels)
-                                  * geometry.sampleMultiplier);
     RawDllData zeros;
-    zeros.resize(count);
+    zeros.resize(data->blockGeometry.channelsPerSample());
     data->setOffsets(zeros);
     graphics->stopUpdate();
 }
@@ -801,9 +798,7 @@ void Orvex::initdev(bool state)
             scan->DriverInitDev(CDevices::currentDevice);
         scanGate->close();
         scan->setupBlockGeometry(&data->blockGeometry);
-        const TBlockGeometry &geometry = data->blockGeometry;
-        numeric->setChannelAmount(quint16(quint16(geometry.fieldChannels + geometry.temperatureChannels)
-                                          * geometry.sampleMultiplier));
+        numeric->setChannelAmount(data->blockGeometry.channelsPerSample());
         data->deviceInitialised = true;
         prozstop();
         aboutPage->setFirmwareVersion(scan->getFirmwareVersion());
