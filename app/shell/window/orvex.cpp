@@ -34,6 +34,7 @@
 #include "mtopbargui.h"
 #include "mtumbler.h"
 #include "qslide.h"
+#include "settingsfiles.h"
 #include "shelllog.h"
 #include "slidingstackedwidget.h"
 #include "swipegestureeater.h"
@@ -808,7 +809,7 @@ void Orvex::initdev(bool state)
         config.measurementUnit = 1000.0;
         config.measurementSamplingRate = 0;
         qCDebug(lcShell) << "MS:" << config.frequencyMs;
-        if (!config.saveToFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat))
+        if (!config.saveToFile(SettingsFiles::data(), QSettings::IniFormat))
             mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
         // The file now says mT: the worker must divide by the same unit, or the
         // values would not match their labels; the device keeps its settings.
