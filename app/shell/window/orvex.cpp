@@ -108,6 +108,13 @@ bool isNetworkEntry(const CDevices *entry)
     return entry && entry->type == CDevices::NetworkDevice && entry->network;
 }
 
+// Asked both when the measurement is stopped and when the window is closed.
+QString stopScanQuestion()
+{
+    return Orvex::tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
+                     "Really stop scan?");
+}
+
 } // namespace
 
 CDevices *selectedDeviceEntry()
@@ -650,8 +657,7 @@ bool Orvex::askStopRecording(const QString &text)
 
 void Orvex::prozstop()
 {
-    if (!askStopRecording(tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
-                                        "Really stop scan?")))
+    if (!askStopRecording(stopScanQuestion()))
         return;
     topBar->setStopMeasurement();
     data->measurementRunning = false;
@@ -672,8 +678,7 @@ void Orvex::closeEvent(QCloseEvent *event)
     if (closing)
         return;
     if (data->saving) {
-        if (!askStopRecording(tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
-                                 "Really stop scan?"))) {
+        if (!askStopRecording(stopScanQuestion())) {
             event->ignore();
             return;
         }
