@@ -65,9 +65,7 @@ void MSplashScreen::refreshWindowOpacity()
     m_opacity -= m_opacityStep;
     if (m_opacity <= 0.0f) {
         ++m_currentIndex;
-        m_refreshTimer->stop();
-        QWidget::close();
-        finish();
+        closeSplash();
     }
 }
 

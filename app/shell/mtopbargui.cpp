@@ -2,11 +2,11 @@
 
 #include "cdata.h"
 #include "cdevices.h"
+#include "shelllog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QDebug>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -499,15 +499,15 @@ void MTopBarGui::loadData()
     const QString file = QFileDialog::getOpenFileName(
         this, tr("Select measurement file"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
         tr("Measurement File") + QStringLiteral(" (*.csv *.xls)"));
-    qDebug() << file;
+    qCDebug(lcShell) << file;
     if (!QFile::exists(file))
         return;
     const QString suffix = file.right(4);
     if (suffix.contains(QLatin1String("csv"))) {
-        qDebug() << "csv";
+        qCDebug(lcShell) << "csv";
         emit sendLoadDataCSV(file);
     } else if (suffix.contains(QLatin1String("xls"))) {
-        qDebug() << "xls";
+        qCDebug(lcShell) << "xls";
         emit sendLoadDataXLS(file);
     }
 }

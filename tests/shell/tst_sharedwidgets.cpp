@@ -1,5 +1,6 @@
 #include "maveragespinbox.h"
 #include "mcolorbutton.h"
+#include "modalanswer.h"
 #include "moffsetspinbox.h"
 #include "mprogressgui.h"
 #include "msquarebutton.h"
@@ -14,24 +15,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
-
-namespace {
-// Answers the next modal colour dialog from a timer, once it is open.
-void answerColorDialog(std::function<void(QColorDialog *)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerColorDialog(answer);
-            return;
-        }
-        answer(dialog);
-    });
-}
-} // namespace
 
 class TestSharedWidgets : public QObject
 {
@@ -137,7 +120,7 @@ void TestSharedWidgets::rightClickPicksAColour()
     QSignalSpy changed(button, &MColorButton::sendColorChanged);
     QSignalSpy state(button, &MColorButton::sendChannelState);
     QColor preselected;
-    answerColorDialog([&](QColorDialog *dialog) {
+    answerNextModal<QColorDialog>([&](QColorDialog *dialog) {
         preselected = dialog->currentColor();
         if (accept) {
             dialog->setCurrentColor(QColor(0, 128, 0));

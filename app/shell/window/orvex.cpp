@@ -34,6 +34,7 @@
 #include "mtopbargui.h"
 #include "mtumbler.h"
 #include "qslide.h"
+#include "settingsfiles.h"
 #include "shelllog.h"
 #include "slidingstackedwidget.h"
 #include "swipegestureeater.h"
@@ -105,6 +106,13 @@ QWidget *expandingSpacer(QWidget *parent)
 bool isNetworkEntry(const CDevices *entry)
 {
     return entry && entry->type == CDevices::NetworkDevice && entry->network;
+}
+
+// Asked both when the measurement is stopped and when the window is closed.
+QString stopScanQuestion()
+{
+    return Orvex::tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
+                     "Really stop scan?");
 }
 
 } // namespace
@@ -649,8 +657,7 @@ bool Orvex::askStopRecording(const QString &text)
 
 void Orvex::prozstop()
 {
-    if (!askStopRecording(tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
-                                        "Really stop scan?")))
+    if (!askStopRecording(stopScanQuestion()))
         return;
     topBar->setStopMeasurement();
     data->measurementRunning = false;
@@ -660,11 +667,8 @@ void Orvex::prozstop()
     scanGate->close();
     if (CDevices *entry = selectedDeviceEntry(); isNetworkEntry(entry))
         entry->network->streaming = false;
-    const TBlockGeometry &geometry = data->blockGeometry;
-    const quint16 count = quint16(quint16(geometry.fieldChannels + geometry.temperatureChannels)
-                                  * geometry.sampleMultiplier);
     RawDllData zeros;
-    zeros.resize(count);
+    zeros.resize(data->blockGeometry.channelsPerSample());
     data->setOffsets(zeros);
     graphics->stopUpdate();
 }
@@ -674,8 +678,7 @@ void Orvex::closeEvent(QCloseEvent *event)
     if (closing)
         return;
     if (data->saving) {
-        if (!askStopRecording(tr("Scan still getting saved. Stoping the scan will also end the saving.\n"
-                                 "Really stop scan?"))) {
+        if (!askStopRecording(stopScanQuestion())) {
             event->ignore();
             return;
         }
@@ -801,9 +804,7 @@ void Orvex::initdev(bool state)
             scan->DriverInitDev(CDevices::currentDevice);
         scanGate->close();
         scan->setupBlockGeometry(&data->blockGeometry);
-        const TBlockGeometry &geometry = data->blockGeometry;
-        numeric->setChannelAmount(quint16(quint16(geometry.fieldChannels + geometry.temperatureChannels)
-                                          * geometry.sampleMultiplier));
+        numeric->setChannelAmount(data->blockGeometry.channelsPerSample());
         data->deviceInitialised = true;
         prozstop();
         aboutPage->setFirmwareVersion(scan->getFirmwareVersion());
@@ -813,7 +814,7 @@ void Orvex::initdev(bool state)
         config.measurementUnit = 1000.0;
         config.measurementSamplingRate = 0;
         qCDebug(lcShell) << "MS:" << config.frequencyMs;
-        if (!config.saveToFile(QStringLiteral("dataConfig.ini"), QSettings::IniFormat))
+        if (!config.saveToFile(SettingsFiles::data(), QSettings::IniFormat))
             mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
         // The file now says mT: the worker must divide by the same unit, or the
         // values would not match their labels; the device keeps its settings.
