@@ -13,6 +13,8 @@ qint32 CDevices::currentDevice = 0;
 
 namespace {
 constexpr int kMaxValueLength = 50;
+// How often the parameter probe asks for one whole data block.
+constexpr int kBlockProbes = 3;
 } // namespace
 
 CDevices::CDevices()
@@ -166,14 +168,22 @@ bool CDevices::getParameters()
             qCDebug(lcEngine) << "Could not get all parameters!!!";
             return false;
         }
-        QByteArray block;
-        network->queryBytes(QStringLiteral("b"), block);
-        valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
-        if (valueLength < 1 || valueLength > kMaxValueLength)
-            return false;
+        const int perSample = DataBlock::valuesPerSample(anzSens, chanPerTemp);
+        // A slow answer can make the exchange ask again, and two blocks then
+        // arrive as one reply: the width found from it would be wrong for
+        // every later block. A reply that is not exactly one block of the
+        // width it gives is asked for again.
+        for (int probe = 0; probe < kBlockProbes; ++probe) {
+            QByteArray block;
+            network->queryBytes(QStringLiteral("b"), block);
+            valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
+            if (valueLength < 1 || valueLength > kMaxValueLength)
+                return false;
+            if (DataBlock::Geometry{perSample, valueLength, anzMessw}.blockSize() == block.size())
+                break;
+        }
         // Counts from the device are bounded before they size the intake's buffers.
-        const DataBlock::Geometry g{DataBlock::valuesPerSample(anzSens, chanPerTemp),
-                                       valueLength, anzMessw};
+        const DataBlock::Geometry g{perSample, valueLength, anzMessw};
         if (!g.isUsable()) {
             qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
             return false;

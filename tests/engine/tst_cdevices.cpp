@@ -57,6 +57,21 @@ private slots:
         QVERIFY(r.root.isDeviceAvailable());
     }
 
+    // Two blocks read as one reply (a slow answer asked for again) would
+    // give twice the width; the probe asks again until one whole block
+    // comes.
+    void twoBlocksInOneProbeReply()
+    {
+        Registry r;
+        QVERIFY(r.writeIni());
+        const QByteArray one(r.device->blockSize(), 'B');
+        r.device->queueBlock(one + one);
+        r.root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::selected()->valueLength, quint16(4));
+        QCOMPARE(r.device->requestCount("b"), 2);
+    }
+
     // A device that never falls quiet cannot hold the scan (and with it the
     // window): every reply read is bounded in time.
     void chattyDeviceCannotHoldTheScan()
