@@ -1,4 +1,5 @@
 #include "cdevices.h"
+#include "closedport.h"
 #include "cnetwork.h"
 #include "faketcpdevice.h"
 #include "testworkdir.h"
@@ -134,7 +135,9 @@ private slots:
     void connectionRefused()
     {
         Registry r;
-        QVERIFY(r.dir.writeNetworkIni(1));
+        const ClosedPort refusing;
+        QVERIFY(refusing.port() != 0);
+        QVERIFY(r.dir.writeNetworkIni(refusing.port()));
         QTest::ignoreMessage(QtDebugMsg, "TCP Can't connect");
         r.root.scanDevices();
         QCOMPARE(CDevices::deviceCount, 0);

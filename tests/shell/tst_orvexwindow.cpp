@@ -2,6 +2,7 @@
 #include "ccustomplot.h"
 #include "cdata.h"
 #include "cdevices.h"
+#include "closedport.h"
 #include "cscan.h"
 #include "enginemetatypes.h"
 #include "faketcpdevice.h"
@@ -29,21 +30,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTcpServer>
 #include <QToolBar>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// A loopback port on which nothing listens.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 // The simulated USB library's scenario; "devices = 0" lists no USB device.
 bool useUsbScenario(const TestWorkDir &dir, const QByteArray &lines,
@@ -111,6 +103,8 @@ private slots:
 
 private:
     std::unique_ptr<TestWorkDir> dir;
+    // Where the window finds no networked device.
+    ClosedPort noDevice;
 };
 
 void TstOrvexWindow::initTestCase()
@@ -126,7 +120,8 @@ void TstOrvexWindow::init()
 {
     dir = std::make_unique<TestWorkDir>();
     QVERIFY(dir->isValid());
-    QVERIFY(dir->writeNetworkIni(closedPort()));
+    QVERIFY(noDevice.port() != 0);
+    QVERIFY(dir->writeNetworkIni(noDevice.port()));
     QVERIFY(useUsbScenario(*dir, kNoUsb));
 }
 
