@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(CDevices::deviceCount, 1);
         CScan scan(nullptr, &s.data);
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
-        QCOMPARE(scan.getMeasurementFrequency(), 1);
+        QCOMPARE(scan.getMeasurementFrequency(), int(FakeTcpDevice::Config().periodMs));
         QCOMPARE(scan.getMeasurementRange(), 0);
         s.device->setReply("d0", QByteArray("d04\0", 4));
         s.device->setReply("x0", "x03");
