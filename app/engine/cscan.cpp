@@ -22,6 +22,9 @@ namespace {
 // Pause of the loop after a call that delivered no frame, so that a device
 // without frames does not spin the scan thread.
 constexpr unsigned long kNoFrameWaitMs = 20;
+// Frames closer than this come from a fast device: their samples wait for
+// the next few and go in one batch.
+constexpr qint64 kFastFrameMs = 2;
 } // namespace
 
 CScan::CScan(QObject *parent, CData *dataStore)
@@ -175,8 +178,31 @@ void CScan::startOffset()
 
 void CScan::publishOffsets()
 {
+    // the samples before the offsets reach the views before the notice
+    flushBatch();
     data->setOffsets(offsetCapture.takeResult());
     emit sendOffsetReady();
+}
+
+void CScan::emitSample(RawDllData &record, bool moreFollow)
+{
+    emit sendAverageData(record);
+    if (batch.isEmpty()) {
+        batch.reserve(CSampleDelivery::kMaxBatch);
+        batchAge.start();
+    }
+    batch.append(std::move(record));
+    if (!moreFollow || batch.size() >= CSampleDelivery::kMaxBatch
+        || batchAge.elapsed() >= CSampleDelivery::kMaxBatchMs)
+        flushBatch();
+}
+
+void CScan::flushBatch()
+{
+    if (batch.isEmpty())
+        return;
+    emit sendAverageBatch(batch);
+    batch.clear();
 }
 
 void CScan::captureUsbOffsets(TADData &frame, int n)
@@ -213,12 +239,14 @@ void CScan::getData()
     frame.flags = flags.data();
 
     bool staleReported = false;
+    QElapsedTimer sinceFrame;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
             break;
         }
         if (!usbSource.nextSample(frame)) {
+            flushBatch();
             // A device that was not opened, reports no measurements or whose
             // clock stopped: nothing is delivered, and that is said once.
             if (!staleReported)
@@ -236,8 +264,11 @@ void CScan::getData()
         record.resize(n);
         converter.convert(frame.values, n, record);
         record.time = qint32(frame.time);
-        emit sendAverageData(record);
+        const bool fast = sinceFrame.isValid() && sinceFrame.elapsed() < kFastFrameMs;
+        sinceFrame.start();
+        emitSample(record, fast);
     }
+    flushBatch();
     QMutexLocker lock(&loopMutex);
     loopActive = false;
     loopLeft.wakeAll();
@@ -273,6 +304,8 @@ void CScan::inputNewData(QByteArray block)
     TADData sample;
     while (source.nextSample(sample))
         processSample(sample, *entry);
+    // the samples of one block go together
+    flushBatch();
 }
 
 void CScan::getSortBuffer()
@@ -296,7 +329,7 @@ void CScan::processSample(const TADData &sample, const CDevices &entry)
     converter.convertWithMagnitude(sample.values, n, record);
     qCDebug(lcSamples) << (n > 1 ? record.values[1] : 0.0f);
     record.time = qint32(sample.time);
-    emit sendAverageData(record);
+    emitSample(record, true);
 }
 
 void CScan::netError(QString err)

@@ -3,6 +3,7 @@
 #include "acquisitionsource.h"
 #include "coffsetcapture.h"
 #include "csampleconverter.h"
+#include "csampledelivery.h"
 #include "ctcpintake.h"
 #include "ctcpsource.h"
 #include "cusbsource.h"
@@ -12,6 +13,7 @@
 #include "tdaqapi.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -26,8 +28,11 @@ struct TBlockGeometry;
 // The acquisition worker. Lives in the scan thread and coordinates: the USB
 // loop pulls frames from the USB source, the blocks of a networked device
 // arrive through the TCP intake; either way the converter turns each sample
-// into one RawDllData, or the offset capture takes it. Device commands and
-// the module ROM copy go through the selected device's source.
+// into one RawDllData, or the offset capture takes it. Each sample is
+// emitted by sendAverageData and handed over, with the ones around it, in
+// one batch by sendAverageBatch (the views take them so, through a
+// CSampleDelivery). Device commands and the module ROM copy go through the
+// selected device's source.
 //
 // Threads: the GUI thread calls setDataConfig, startOffset, stopProcess,
 // setupBlockGeometry, freeBuffers, the device queries and the USB facade
@@ -88,6 +93,8 @@ signals:
     int getNextData();
     // A failure the operator must see (the engine opens no message box).
     void sendWarning(QString text);
+    // The samples of sendAverageData, in order, a few at a time.
+    void sendAverageBatch(RawDllDataBatch batch);
 
 public slots:
     void getOffset();
@@ -120,6 +127,10 @@ private:
     CommandReply exchange(const QString &text);
 
     void processSample(const TADData &sample, const CDevices &entry);
+    // Emits the sample and adds it to the batch, which goes at once unless
+    // more samples follow soon.
+    void emitSample(RawDllData &record, bool moreFollow);
+    void flushBatch();
     void captureUsbOffsets(TADData &frame, int n);
     void publishOffsets();
     void setRunning(bool on);
@@ -145,4 +156,7 @@ private:
     COffsetCapture offsetCapture;
     CTcpIntake intake;
     CUsbSource usbSource;
+    // Scan thread only.
+    RawDllDataBatch batch;
+    QElapsedTimer batchAge; // since its first sample
 };

@@ -113,9 +113,20 @@ private slots:
         QFETCH(QVector<quint32>, taken);
         Intake in;
         QSignalSpy samples(&in.scan, &CScan::sendAverageData);
+        QSignalSpy batches(&in.scan, &CScan::sendAverageBatch);
         for (const QVector<quint32> &times : blocks)
             in.scan.inputNewData(in.block(times));
         QCOMPARE(in.timesOf(samples), taken);
+        // the samples of a block go in one batch, none of them twice
+        QVERIFY(batches.count() <= blocks.size());
+        QVector<quint32> batched;
+        for (const QList<QVariant> &b : batches) {
+            const RawDllDataBatch batch = b.at(0).value<RawDllDataBatch>();
+            QVERIFY(!batch.isEmpty());
+            for (const RawDllData &s : batch)
+                batched << quint32(s.time);
+        }
+        QCOMPARE(batched, taken);
     }
 
     void wrongSize_data()
