@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cgraphrangeindex.h"
 #include "mchannelstruct.h"
 #include "mplotconfigstruct.h"
 #include "rawdlldata.h"
@@ -19,6 +18,7 @@
 
 class CCustomPlotMenu;
 class CData;
+class CPlotGraph;
 class CRecordingLines;
 class MResizePlotAxis;
 class QMouseEvent;
@@ -102,6 +102,7 @@ private:
     // axis when withTotal.
     void buildGraphs(const QVector<bool> &onRightAxis, bool withTotal);
     void addGraph(QCPAxis *valueAxis);
+    CPlotGraph *liveGraph(int i) const;
     void addPoint(int graph, double key, double value);
     void clearGraphs();
     void removeItems();
@@ -148,8 +149,6 @@ private:
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
     QList<QPointer<QWidget>> m_orphans;  // created without a parent widget
-    // one per live graph, in graph order
-    std::vector<CGraphRangeIndex> m_rangeIndexes;
 
     // Repaints that cannot keep the pace of the samples are coalesced: at
     // most one runs later from the event loop, with the latest time.

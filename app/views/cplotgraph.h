@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cgraphrangeindex.h"
+
+#include <qcustomplot.h>
+
+// A graph of the live plot. Its points come and go through it, so that it
+// keeps the summaries of their extremes: with them it gives the value range
+// of any time range, and it draws a window of many points per pixel column
+// from each column's first, lowest, highest and last point instead of from
+// every point. So every peak stays as it is drawn from all points, and the
+// cost of a repaint follows the plot's width, not the window's length. A
+// window of fewer points per column is sampled by the plot library.
+class CPlotGraph : public QCPGraph
+{
+public:
+    CPlotGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
+
+    // Appends the point, or inserts it in key order.
+    void addPoint(double key, double value);
+    // Removes the points with keys from `from` up to and including `to`;
+    // nothing when from is not below to.
+    void removePoints(double from, double to);
+    void clearPoints();
+    // As getValueRange gives it over keys (an empty range: all keys).
+    QCPRange valueRangeIn(const QCPRange &keys, bool &found) const;
+
+    // Points per pixel column from which a window is drawn from the
+    // columns' extremes.
+    static constexpr int kColumnPoints = 2 * CGraphRangeIndex::kBucket;
+
+protected:
+    void getOptimizedLineData(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
+                              const QCPGraphDataContainer::const_iterator &end) const override;
+
+private:
+    void appendColumn(QVector<QCPGraphData> *lineData, int first, int end) const;
+
+    // Mutable: drawing brings it up to date with points changed behind its back.
+    mutable CGraphRangeIndex m_index;
+};
