@@ -36,6 +36,9 @@ CScan::CScan(QObject *parent, CData *dataStore)
 {
     // The registry's root crosses threads as a plain pointer.
     qRegisterMetaType<CDevices *>("CDevices*");
+    batchTimer.setSingleShot(true);
+    batchTimer.setInterval(CSampleDelivery::kMaxBatchMs);
+    connect(&batchTimer, &QTimer::timeout, this, &CScan::flushBatch);
     daqApi.load(QCoreApplication::applicationDirPath());
     SonaLibGuard::attach(&sonaLib, &deviceMutex);
 }
@@ -199,6 +202,7 @@ void CScan::emitSample(RawDllData &record, bool moreFollow)
 
 void CScan::flushBatch()
 {
+    batchTimer.stop();
     if (batch.isEmpty())
         return;
     emit sendAverageBatch(batch);
@@ -304,8 +308,10 @@ void CScan::inputNewData(QByteArray block)
     TADData sample;
     while (source.nextSample(sample))
         processSample(sample, *entry);
-    // the samples of one block go together
-    flushBatch();
+    // The samples of a few blocks go together: a fast device's blocks come
+    // every few milliseconds, and each batch wakes the GUI thread.
+    if (!batch.isEmpty() && !batchTimer.isActive())
+        batchTimer.start(qMax<qint64>(0, CSampleDelivery::kMaxBatchMs - batchAge.elapsed()));
 }
 
 void CScan::getSortBuffer()

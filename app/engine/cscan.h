@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -159,4 +160,7 @@ private:
     // Scan thread only.
     RawDllDataBatch batch;
     QElapsedTimer batchAge; // since its first sample
+    // Hands over the samples of the last blocks when no next block comes
+    // in time; a child, so that it lives in the worker's thread.
+    QTimer batchTimer{this};
 };

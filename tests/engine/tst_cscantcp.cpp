@@ -117,16 +117,17 @@ private slots:
         for (const QVector<quint32> &times : blocks)
             in.scan.inputNewData(in.block(times));
         QCOMPARE(in.timesOf(samples), taken);
-        // the samples of a block go in one batch, none of them twice
+        // the batches hand over the same samples, none twice, the last ones
+        // once no block follows in time
+        const auto batched = [&batches] {
+            QVector<quint32> times;
+            for (const QList<QVariant> &b : batches)
+                for (const RawDllData &s : b.at(0).value<RawDllDataBatch>())
+                    times << quint32(s.time);
+            return times;
+        };
+        QTRY_COMPARE(batched(), taken);
         QVERIFY(batches.count() <= blocks.size());
-        QVector<quint32> batched;
-        for (const QList<QVariant> &b : batches) {
-            const RawDllDataBatch batch = b.at(0).value<RawDllDataBatch>();
-            QVERIFY(!batch.isEmpty());
-            for (const RawDllData &s : batch)
-                batched << quint32(s.time);
-        }
-        QCOMPARE(batched, taken);
     }
 
     void wrongSize_data()
