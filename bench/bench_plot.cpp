@@ -302,10 +302,10 @@ void benchGrid()
     std::printf("%7s %8s %18s %18s %8s  %s\n", "graphs", "points", "step ms", "alone ms", "ratio", "goal");
     int met = 0;
     int cells = 0;
-    for (int graphs : {4, 24, 96}) {
-        for (int points : {1000, 10000, 100000}) {
-            if (gCell.size() == 2 && (gCell.at(0) != graphs || gCell.at(1) != points))
-                continue;
+    const QList<int> graphCounts = gCell.size() == 2 ? QList<int>{gCell.at(0)} : QList<int>{4, 24, 96};
+    const QList<int> pointCounts = gCell.size() == 2 ? QList<int>{gCell.at(1)} : QList<int>{1000, 10000, 100000};
+    for (int graphs : graphCounts) {
+        for (int points : pointCounts) {
             const int window = points / 1000;
             Plot p(graphs, window);
             Anchor a(graphs);

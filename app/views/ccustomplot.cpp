@@ -360,7 +360,7 @@ void CCustomPlot::trimGraphs(qint32 elapsedMs)
     bool totalTrimmed = false;
     for (int j = 0; j <= last; ++j) {
         CPlotGraph *g = liveGraph(j);
-        if (g->data()->size() > kTrimPoints) {
+        if (g->pointCount() > kTrimPoints) {
             g->removePoints(0, double(s - kKeptSeconds));
             totalTrimmed = totalTrimmed || j == channels;
         }

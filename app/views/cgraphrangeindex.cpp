@@ -23,14 +23,14 @@ void CGraphRangeIndex::Extremes::merge(double key, double value)
     any = true;
 }
 
-void CGraphRangeIndex::Level::add(double key, double value, qint64 position)
+CGraphRangeIndex::Summary &CGraphRangeIndex::Level::of(qint64 position)
 {
     const qint64 number = position >> shift;
     if (summaries.empty())
         first = number;
     if (number - first >= qint64(summaries.size()))
         summaries.emplace_back();
-    summaries.back().merge(key, value);
+    return summaries.back();
 }
 
 void CGraphRangeIndex::Level::removeBefore(qint64 position)
@@ -60,8 +60,17 @@ void CGraphRangeIndex::reset()
 
 void CGraphRangeIndex::append(double key, double value)
 {
-    m_buckets.add(key, value, m_appended);
-    m_blocks.add(key, value, m_appended);
+    Summary &bucket = m_buckets.of(m_appended);
+    bucket.merge(key, value);
+    // a block takes its buckets as they are complete: a query uses it only
+    // when all of them are
+    if (((m_appended + 1) & (kBucket - 1)) == 0) {
+        Summary &block = m_blocks.of(m_appended);
+        if (bucket.any) {
+            block.merge(bucket.lowerKey, bucket.lower);
+            block.merge(bucket.upperKey, bucket.upper);
+        }
+    }
     ++m_appended;
 }
 

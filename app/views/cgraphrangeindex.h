@@ -61,7 +61,8 @@ private:
         qint64 first = 0; // number of summaries[0]
 
         const Summary &at(qint64 number) const { return summaries[size_t(number - first)]; }
-        void add(double key, double value, qint64 position);
+        // The summary that holds position, made when it is the first there.
+        Summary &of(qint64 position);
         // Points before position are gone.
         void removeBefore(qint64 position);
         void clear();

@@ -1,6 +1,7 @@
 #include "cplotgraph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -49,11 +50,9 @@ void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
 {
     const QCPAxis *keyAxis = mKeyAxis.data();
     const int count = int(end - begin);
-    const bool columns = lineData && keyAxis && mAdaptiveSampling && count > 1
+    const bool columns = lineData && keyAxis && mValueAxis && mAdaptiveSampling && count > 1
         && keyAxis->scaleType() == QCPAxis::stLinear && keyAxis->pixelOrientation() > 0
         && keyAxis->pixelToCoord(1) > keyAxis->pixelToCoord(0);
-    // Columns of fewer points gain nothing from the summaries: the plot
-    // library's own sampling takes them.
     const double span = columns ? keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key) : 0;
     if (!columns || !(span >= 1) || count < kColumnPoints * span) {
         QCPGraph::getOptimizedLineData(lineData, begin, end);
@@ -94,23 +93,35 @@ void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
 // The points [first, end) of one pixel column: the line enters and leaves
 // it where all points would, and reaches its lowest and highest value in
 // between. Whichever extreme comes first, the line covers the same pixels
-// of the column; the order that draws the shorter path is taken.
+// of the column; the order that draws the shorter path is taken. A point in
+// the pixel of the one before it would draw nothing more and is left out.
 void CPlotGraph::appendColumn(QVector<QCPGraphData> *lineData, int first, int end) const
 {
     const auto points = mDataContainer->constBegin();
     const QCPGraphData &in = *(points + first);
     const QCPGraphData &out = *(points + (end - 1));
-    lineData->append(in);
+    std::array<QCPGraphData, 4> path;
+    int length = 0;
+    path[length++] = in;
     if (end - first > 2) {
         const CGraphRangeIndex::Extremes e = m_index.extremes(*mDataContainer, first + 1, end - 1);
         if (e.any) {
             const QCPGraphData low(e.lowerKey, e.lower);
             const QCPGraphData high(e.upperKey, e.upper);
             const bool rising = !(in.value > out.value);
-            lineData->append(rising ? low : high);
-            lineData->append(rising ? high : low);
+            path[length++] = rising ? low : high;
+            path[length++] = rising ? high : low;
         }
     }
     if (end - first > 1)
-        lineData->append(out);
+        path[length++] = out;
+    const QCPAxis *valueAxis = mValueAxis.data();
+    double row = qQNaN();
+    for (int k = 0; k < length; ++k) {
+        const double at = std::floor(valueAxis->coordToPixel(path[size_t(k)].value));
+        if (k > 0 && at == row)
+            continue;
+        lineData->append(path[size_t(k)]);
+        row = at;
+    }
 }

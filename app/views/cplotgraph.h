@@ -22,11 +22,13 @@ public:
     // nothing when from is not below to.
     void removePoints(double from, double to);
     void clearPoints();
+    int pointCount() const { return mDataContainer->size(); }
     // As getValueRange gives it over keys (an empty range: all keys).
     QCPRange valueRangeIn(const QCPRange &keys, bool &found) const;
 
     // Points per pixel column from which a window is drawn from the
-    // columns' extremes.
+    // columns' extremes; with fewer the summaries gain nothing, and the
+    // plot library's own sampling draws it.
     static constexpr int kColumnPoints = 2 * CGraphRangeIndex::kBucket;
 
 protected:

@@ -91,31 +91,38 @@ private slots:
 void TstCPlotGraph::columnsDrawWhatEveryPointDraws_data()
 {
     QTest::addColumn<Signal>("signal");
+    QTest::addColumn<int>("points");
     QTest::addColumn<double>("trimmedTo");
-    QTest::newRow("noise with spikes") << Signal([](int, QRandomGenerator &rng) {
+    const Signal spikes([](int, QRandomGenerator &rng) {
         const double spike = rng.bounded(2000) == 0 ? (rng.bounded(2) ? 40.0 : -40.0) : 0.0;
         return rng.bounded(2.0) - 1.0 + spike;
-    }) << -1.0;
-    QTest::newRow("slow sine") << Signal([](int k, QRandomGenerator &) { return 30 * std::sin(k / 9000.0); }) << -1.0;
+    });
+    const Signal slowSine([](int k, QRandomGenerator &) { return 30 * std::sin(k / 9000.0); });
+    // 200 s at 1 kHz over 700 pixels: about 290 points per column
+    QTest::newRow("noise with spikes") << spikes << 200000 << -1.0;
+    QTest::newRow("slow sine") << slowSine << 200000 << -1.0;
     QTest::newRow("fast sine, a solid band") << Signal([](int k, QRandomGenerator &) {
         return 30 * std::sin(k / 17.0);
-    }) << -1.0;
-    QTest::newRow("steps") << Signal([](int k, QRandomGenerator &) { return (k / 7919) % 2 ? 25.0 : -25.0; }) << -1.0;
+    }) << 200000 << -1.0;
+    QTest::newRow("steps") << Signal([](int k, QRandomGenerator &) { return (k / 7919) % 2 ? 25.0 : -25.0; })
+                           << 200000 << -1.0;
     QTest::newRow("trimmed at the front") << Signal([](int k, QRandomGenerator &rng) {
         return 20 * std::sin(k / 3000.0) + rng.bounded(4.0);
-    }) << 37.3;
+    }) << 200000 << 37.3;
+    // 66 points per column, the fewest drawn by columns
+    QTest::newRow("noise, the fewest points per column") << spikes << 46200 << -1.0;
 }
 
 void TstCPlotGraph::columnsDrawWhatEveryPointDraws()
 {
     QFETCH(Signal, signal);
+    QFETCH(int, points);
     QFETCH(double, trimmedTo);
     BarePlot live(true);
     BarePlot all(false);
     QRandomGenerator rng(7);
-    // 200 s at 1 kHz over 700 pixels: about 290 points per column
-    for (int k = 0; k < 200000; ++k) {
-        const double key = k / 1000.0;
+    for (int k = 0; k < points; ++k) {
+        const double key = k * 200.0 / points;
         const double value = signal(k, rng);
         static_cast<CPlotGraph *>(live.graph)->addPoint(key, value);
         all.graph->addData(key, value);
