@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 
 namespace {
 
@@ -24,6 +23,19 @@ bool isAscii(const QString &text)
 }
 
 } // namespace
+
+void CXlsRecordWriter::RowRun::add(const TRecordRow &row)
+{
+    cells.insert(cells.end(), row.begin(), row.end());
+    ends.push_back(cells.size());
+}
+
+// Keeps the capacity: the run is used again.
+void CXlsRecordWriter::RowRun::clear()
+{
+    cells.clear();
+    ends.clear();
+}
 
 CXlsRecordWriter::CXlsRecordWriter(BiffXl::BookModel &book) : m_book(book) {}
 
@@ -81,11 +93,11 @@ void CXlsRecordWriter::putNumber(int row, int column, double value, int decimals
         cell->enterDouble(QString::number(value, 'f', decimals).toDouble());
 }
 
-void CXlsRecordWriter::putRow(int row, const TRecordRow &cells)
+void CXlsRecordWriter::putRow(int row, const TRecordCell *cells, size_t count)
 {
-    const int columns = int(std::min<size_t>(cells.size(), size_t(BiffXl::SheetModel::maxColumns)));
+    const int columns = int(std::min<size_t>(count, size_t(BiffXl::SheetModel::maxColumns)));
     for (int c = 0; c < columns; ++c) {
-        const TRecordCell &cell = cells[size_t(c)];
+        const TRecordCell &cell = cells[c];
         switch (cell.kind) {
         case TRecordCell::Empty:
             break;
@@ -116,7 +128,7 @@ void CXlsRecordWriter::putRow(int row, const TRecordRow &cells)
 bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
 {
     for (size_t r = 0; r < rows.size(); ++r)
-        putRow(int(r), rows[r]);
+        putRow(int(r), rows[r].data(), rows[r].size());
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
     if (!save(true)) {
@@ -135,7 +147,7 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
                       .arg(BiffXl::SheetModel::maxRows);
         return false;
     }
-    m_gathered.push_back(row);
+    m_gathered.add(row);
     ++m_row;
     if (m_row % kSaveEvery == 0)
         handOver(false);
@@ -149,12 +161,17 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
 void CXlsRecordWriter::handOver(bool last)
 {
     {
+        // The run changes hands, and one the worker emptied takes its place.
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::move(m_gathered.begin(), m_gathered.end(), std::back_inserter(m_handed));
+        m_handed.push_back(std::move(m_gathered));
+        m_gathered = RowRun();
+        if (!m_spares.empty()) {
+            std::swap(m_gathered, m_spares.back());
+            m_spares.pop_back();
+        }
         m_handedUpTo = m_row;
         m_ending = m_ending || last;
     }
-    m_gathered.clear();
     m_wake.notify_one();
 }
 
@@ -168,14 +185,27 @@ void CXlsRecordWriter::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return !m_handed.empty() || m_ending; });
-        std::vector<TRecordRow> rows;
-        rows.swap(m_handed);
+        std::swap(m_working, m_handed);
         const int upTo = m_handedUpTo;
         const bool last = m_ending;
         lock.unlock();
-        for (const TRecordRow &row : rows)
-            putRow(m_bookRow++, row);
-        rows.clear();
+        for (RowRun &run : m_working) {
+            size_t begin = 0;
+            for (size_t end : run.ends) {
+                putRow(m_bookRow++, run.cells.data() + begin, end - begin);
+                begin = end;
+            }
+            run.clear();
+        }
+        // a few spares are enough for a worker that keeps up; the others
+        // are freed without holding the lock
+        constexpr size_t kSpares = 2;
+        lock.lock();
+        for (RowRun &run : m_working)
+            if (m_spares.size() < kSpares)
+                m_spares.push_back(std::move(run));
+        lock.unlock();
+        m_working.clear();
         const bool written = save(!last);
         lock.lock();
         m_savedUpTo = upTo;

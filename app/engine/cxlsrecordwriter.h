@@ -27,7 +27,9 @@ class SheetModel;
 // worker thread of the writer: the caller hands over each 30 rows and never
 // waits for a disk write; the worker puts every row handed over into the
 // sheet and saves, so a worker that falls behind saves the newest rows at
-// once. A failed save keeps every row in memory, is reported once (by the
+// once. The rows travel as runs of cells that the two threads pass back and
+// forth, so that neither the rows nor the hand-over allocate or copy in the
+// caller's thread once the first runs have grown. A failed save keeps every row in memory, is reported once (by the
 // next writeRow) and is retried by the next save. finish() waits a bounded
 // time for the last save. The sheet's last row, 65535, fills it: further
 // rows are refused and sheetFull() tells the recorder to end the recording.
@@ -52,12 +54,22 @@ public:
     bool waitForSaves(int timeoutMs) override;
 
 private:
+    // Rows one after another: row i is cells [ends[i - 1], ends[i]).
+    struct RowRun
+    {
+        std::vector<TRecordCell> cells;
+        std::vector<size_t> ends;
+
+        void add(const TRecordRow &row);
+        void clear();
+    };
+
     BiffXl::SheetModel *sheet() const;
     // Narrow (UTF-8) cells for ASCII texts, wide cells for all others.
     void putText(int row, int column, const QString &text);
     void putWideText(int row, int column, const QString &text);
     void putNumber(int row, int column, double value, int decimals);
-    void putRow(int row, const TRecordRow &cells);
+    void putRow(int row, const TRecordCell *cells, size_t count);
     // Writes the whole workbook and, when hold, holds the new file.
     bool save(bool hold);
     // Hands the rows gathered since the last save to the worker.
@@ -73,14 +85,15 @@ private:
     int m_row = kFirstDataRow;
     bool m_full = false;
     QString m_error;
-    std::vector<TRecordRow> m_gathered;
+    RowRun m_gathered;
     std::thread m_worker;
 
     // Shared with the worker, under m_mutex.
     std::mutex m_mutex;
     std::condition_variable m_wake;     // rows handed over, or the end
     std::condition_variable m_saved;    // a save has ended
-    std::vector<TRecordRow> m_handed;
+    std::vector<RowRun> m_handed;       // in order; more than one when the worker is behind
+    std::vector<RowRun> m_spares;       // emptied by the worker, for the next rows
     int m_handedUpTo = kFirstDataRow;   // sheet row after the rows handed over
     int m_savedUpTo = kFirstDataRow;    // sheet row after the rows of the last save that ended
     bool m_ending = false;
@@ -91,4 +104,5 @@ private:
 
     // Worker's side.
     int m_bookRow = kFirstDataRow;
+    std::vector<RowRun> m_working;
 };
