@@ -299,7 +299,7 @@ void CCustomPlot::setTimeStampPlot()
 
 // ---- intake and repaint ------------------------------------------------------
 
-void CCustomPlot::replot(RawDllData _data)
+void CCustomPlot::replot(const RawDllData &_data)
 {
     if (m_plot->graphCount() < 1 || !m_built || !m_updateAllowed)
         return;

@@ -44,7 +44,7 @@ signals:
     void xValue(double);
 
 public slots:
-    void replot(RawDllData _data);
+    void replot(const RawDllData &_data);
     void updateDisplay(bool active);
     void updateDisplay(int totalChannelCount);
     void updateYAxis();

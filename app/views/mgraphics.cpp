@@ -51,7 +51,7 @@ std::array<float, 3> MGraphics::orientationAngles(float mx, float my, float mz)
     return {degrees(mx, my), degrees(mx, mz), degrees(my, mz)};
 }
 
-void MGraphics::updateDisplay(RawDllData _data)
+void MGraphics::updateDisplay(const RawDllData &_data)
 {
     if (!m_running || !m_enabled)
         return;

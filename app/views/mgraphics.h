@@ -30,7 +30,7 @@ public:
 
 public slots:
     void updateLanguage();
-    void updateDisplay(RawDllData _data);
+    void updateDisplay(const RawDllData &_data);
     void stopUpdate();
     void startUpdate();
     void deviceChanged(CDevices *devs);

@@ -49,7 +49,7 @@ public slots:
     void setSettings(MAlarmSettingsStruct _settings);
     void setChannelAmount(int value);
     void updateLanguage();
-    void updateDisplay(RawDllData _data);
+    void updateDisplay(const RawDllData &_data);
     void stopUpdate();
     void startUpdate();
     void changeGuiSize(int size);
