@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -65,13 +66,17 @@ void resetPeak()
         f.write("5");
 }
 
-// The value of graph g at key k (seconds): a sine of its own with a little
-// noise, as a sensor draws it; every fourth a temperature near 20.
+// The value of graph g at key k (seconds): a slow sine of its own with a
+// little noise, as a sensor draws it; every fourth a temperature near 20.
+// With gBand, a sine of up to 3 Hz instead: a long window of it fills each
+// pixel column from bottom to top, the most a repaint has to draw.
+bool gBand = false;
 double valueAt(int g, double k)
 {
     const quint32 h = quint32(k * 1000.0) * 2654435761u ^ quint32(g + 1) * 40503u;
     const double noise = double(h % 1000u) / 1000.0 - 0.5;
-    return std::sin(k * (1 + g)) * 50 + noise + ((g + 1) % 4 == 0 ? 20 : 0);
+    const double wave = gBand ? std::sin(k * (1 + g)) : std::sin(k / (1 + g % 7));
+    return wave * 50 + noise + ((g + 1) % 4 == 0 ? 20 : 0);
 }
 
 RawDllData makeSample(int n, qint32 time)
@@ -340,10 +345,18 @@ void benchRepaint()
     std::printf("%7s %7s %18s %18s %8s\n", "graphs", "window", "step ms", "alone ms", "ratio");
     bool sizesSaid = false;
     Cost longest;
-    for (int graphs : {5, 9, 17}) {
-        for (int window : {3, 60, 1200}) {
+    Cost band;
+    // the nine cells, then the long window once more with band data
+    QList<std::tuple<int, int, bool>> cells;
+    for (int graphs : {5, 9, 17})
+        for (int window : {3, 60, 1200})
+            cells.append({graphs, window, false});
+    cells.append({17, 1200, true});
+    for (const auto &[graphs, window, filled] : cells) {
+        {
             if (gCell.size() == 2 && (gCell.at(0) != graphs || gCell.at(1) != window))
                 continue;
+            gBand = filled;
             const int points = 1228400;
             Plot p(graphs, window);
             p.fill(points, (points - 1) / 1000.0);
@@ -366,14 +379,17 @@ void benchRepaint()
             });
             const auto [s, o] = compare(p, a, window, points + 100);
             if (graphs == 17 && window == 1200)
-                longest = s;
-            std::printf("%7d %6ds %8.2f (%7.2f) %8.2f (%7.2f) %7.2fx\n", graphs, window, s.cpu, s.wall, o.cpu, o.wall,
-                        s.cpu / o.cpu);
+                (filled ? band : longest) = s;
+            std::printf("%7d %6ds %8.2f (%7.2f) %8.2f (%7.2f) %7.2fx%s\n", graphs, window, s.cpu, s.wall, o.cpu,
+                        o.wall, s.cpu / o.cpu, filled ? "  every column filled" : "");
             std::fflush(stdout);
         }
     }
-    std::printf("goal: 17 graphs over 1200 s within the %.0f ms replot interval: %.1f ms (wall %.1f ms), %s\n",
-                kReplotIntervalMs, longest.cpu, longest.wall, longest.cpu <= kReplotIntervalMs ? "met" : "NOT met");
+    gBand = false;
+    std::printf("goal: 17 graphs over 1200 s within the %.0f ms replot interval: %.1f ms (wall %.1f ms), %s; every"
+                " column filled %.1f ms (wall %.1f ms), %s\n",
+                kReplotIntervalMs, longest.cpu, longest.wall, longest.cpu <= kReplotIntervalMs ? "met" : "NOT met",
+                band.cpu, band.wall, band.cpu <= kReplotIntervalMs ? "met" : "NOT met");
 }
 
 // ---- intake ---------------------------------------------------------------------

@@ -8,21 +8,6 @@ namespace {
 constexpr size_t kDropChunk = 1024;
 } // namespace
 
-void CGraphRangeIndex::Extremes::merge(double key, double value)
-{
-    if (std::isnan(value))
-        return;
-    if (!any || value < lower) {
-        lower = value;
-        lowerKey = key;
-    }
-    if (!any || value > upper) {
-        upper = value;
-        upperKey = key;
-    }
-    any = true;
-}
-
 CGraphRangeIndex::Summary &CGraphRangeIndex::Level::of(qint64 position)
 {
     const qint64 number = position >> shift;

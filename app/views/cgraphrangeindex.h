@@ -31,7 +31,20 @@ public:
         double upperKey = 0;
         bool any = false;
 
-        void merge(double key, double value);
+        void merge(double key, double value)
+        {
+            if (value != value) // NaN
+                return;
+            if (!any || value < lower) {
+                lower = value;
+                lowerKey = key;
+            }
+            if (!any || value > upper) {
+                upper = value;
+                upperKey = key;
+            }
+            any = true;
+        }
     };
 
     void reset();

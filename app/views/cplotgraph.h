@@ -30,13 +30,40 @@ public:
     // columns' extremes; with fewer the summaries gain nothing, and the
     // plot library's own sampling draws it.
     static constexpr int kColumnPoints = 2 * CGraphRangeIndex::kBucket;
+    // Columns of fewer points are scanned: the summaries pay off beyond.
+    static constexpr int kScannedColumn = 16 * CGraphRangeIndex::kBucket;
 
 protected:
     void getOptimizedLineData(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
                               const QCPGraphDataContainer::const_iterator &end) const override;
 
 private:
-    void appendColumn(QVector<QCPGraphData> *lineData, int first, int end) const;
+    // The pixel row of a value on the value axis.
+    struct Rows
+    {
+        explicit Rows(const QCPAxis &axis);
+        double of(double value) const;
+
+        const QCPAxis &axis;
+        bool linear;
+        double zero;
+        double perUnit;
+    };
+
+    // One pixel column of points: its first and last, its extremes, the key
+    // where it starts; outLast once its last point ends the line data, after
+    // another of its own.
+    struct Column
+    {
+        QCPGraphData in;
+        QCPGraphData out;
+        CGraphRangeIndex::Extremes extremes;
+        double start = 0;
+        bool outLast = false;
+    };
+
+    int columnEnd(int i, int stop, double edge, int ahead) const;
+    void appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows, Column &previous) const;
 
     // Mutable: drawing brings it up to date with points changed behind its back.
     mutable CGraphRangeIndex m_index;
