@@ -8,6 +8,7 @@
 #include "cscan.h"
 #include "csensorconfigparser.h"
 #include "developermenu.h"
+#include "inifilestatus.h"
 #include "maboutgui.h"
 #include "malarmgui.h"
 #include "mapplicationstyle.h"
@@ -554,6 +555,10 @@ void Orvex::loadSettings()
     alarmPage->loadConfig(true);
     plot->updateLanguage();
     settingsPage->loadConfig(false);
+    const QStringList unreadable = IniFileStatus::takeUnreadable();
+    if (!unreadable.isEmpty())
+        mainStatusBar->showMessage(tr("Settings that cannot be read, their defaults are used: %1")
+                                       .arg(unreadable.join(QStringLiteral(", "))));
 }
 
 Orvex::~Orvex()
