@@ -198,6 +198,9 @@ bool CXlsRecordWriter::save(bool hold)
 {
     const std::string path = m_path.toStdString();
     const bool written = m_book.writeToFile(path);
+    for (const std::string &completed : m_book.takeSalvaged())
+        qCInfo(lcEngine).noquote() << "The last save of" << QString::fromStdString(completed)
+                                   << "was killed before it ended; its new copy now is the recording";
     m_book.releaseFile();
     // Only a file just written holds every row; an older one is never read
     // back over the rows in memory.

@@ -2,6 +2,7 @@
 
 #include "bytes.h"
 #include "cellblock.h"
+#include "compoundfilereader.h"
 #include "rowblockbuilder.h"
 #include "stringtablebuilder.h"
 #include "textcodec.h"
@@ -204,6 +205,27 @@ bool BookModel::readFromFile(const std::string &path)
         error_ = file_.lastError();
     loadStream(bytes.data(), uint32_t(bytes.size()));
     return true;
+}
+
+bool BookModel::isWholeWorkbook(const std::vector<uint8_t> &bytes)
+{
+    CompoundFileReader reader;
+    if (!reader.parse(bytes.data(), bytes.size()))
+        return false;
+    const std::u16string name = utf8ToUtf16(streamName);
+    for (const CompoundStream &s : reader.streams()) {
+        if (!sameStreamName(s.name, name))
+            continue;
+        if (!s.readable || s.length() == 0 || s.length() > 0xFFFFFFFFu)
+            return false;
+        std::vector<uint8_t> stream(size_t(s.length()));
+        s.copyTo(stream.data(), stream.size());
+        // A save cut short leaves zeros where records should be: the parse
+        // then stops before the stream's end.
+        BookModel probe;
+        return probe.parse(stream.data(), uint32_t(stream.size())) == stream.size() && !probe.worksheets_.empty();
+    }
+    return false;
 }
 
 void BookModel::loadStream(const uint8_t *bytes, uint32_t length)

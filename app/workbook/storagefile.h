@@ -56,6 +56,10 @@ public:
                std::vector<CompoundStream> streams);
     // The held file as it is on disk now.
     FileIdentity identity() const { return hold_.identity(); }
+    // How a temporary left by a killed save is told to be a whole file
+    // (FileHold); without a check every such temporary is removed.
+    void setSalvageCheck(FileHold::SalvageCheck check) { hold_.setSalvageCheck(std::move(check)); }
+    std::vector<std::string> takeSalvaged() { return hold_.takeSalvaged(); }
 
     // Why the last failing operation failed.
     const std::string &lastError() const { return error_; }
