@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -89,8 +91,28 @@ QString CRecorder::createError(const QString &path, const QString &reason) const
 
 QString CRecorder::writeError() const
 {
-    return tr("Writing the measurement file %1 failed: %2. The rows written before are kept.")
-        .arg(QDir::toNativeSeparators(m_path), m_writer->errorString());
+    const int code = m_writer->errorCode();
+    const bool diskFull = code == ENOSPC || code == EDQUOT;
+    const bool xls = settings.fileType == MSaveDataStruct::XlsFile;
+    const QFileInfo file(m_path);
+    QString cause;
+    if (diskFull)
+        cause = tr("the disk is full");
+    else if (!QFileInfo(file.absolutePath()).isDir())
+        cause = tr("its folder is gone");
+    else if (!file.exists())
+        cause = tr("its file was removed");
+    else
+        cause = m_writer->errorString();
+    QString text = tr("Recording %1 ended: %2.").arg(QDir::toNativeSeparators(m_path), cause) + QLatin1Char(' ')
+                   + (xls ? tr("The file keeps the rows of its last save.") : tr("The rows written before are kept."));
+    if (diskFull && xls) {
+        // Each save writes the whole book anew beside the old one.
+        constexpr qint64 kMegabyte = 1000 * 1000;
+        const qint64 needed = std::max<qint64>(1, (file.size() * 5 / 4 + kMegabyte - 1) / kMegabyte);
+        text += QLatin1Char(' ') + tr("An XLS save needs about %1 MB free.").arg(needed);
+    }
+    return text;
 }
 
 QString CRecorder::typeText() const
@@ -165,8 +187,7 @@ CRecorder::Row CRecorder::add(const RawDllData &sample, QString *error)
     if (m_writer->writeRow(m_cells))
         return Row::Written;
     if (m_writer->sheetFull()) {
-        *error = tr("The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.")
-                     .arg(QDir::toNativeSeparators(m_path));
+        *error = tr("Recording %1 ended: %2.").arg(QDir::toNativeSeparators(m_path), m_writer->errorString());
         return Row::Full;
     }
     if (!m_writeErrorReported) {

@@ -120,7 +120,8 @@ bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
     if (!save(true)) {
-        m_error = QString::fromStdString(m_book.lastError());
+        m_error = saveFailure();
+        m_errorCode = m_book.lastErrorCode();
         return false;
     }
     m_worker = std::thread(&CXlsRecordWriter::run, this);
@@ -131,8 +132,9 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
 {
     if (m_row >= BiffXl::SheetModel::maxRows) {
         m_full = true;
-        m_error = QCoreApplication::translate("QObject", "the worksheet is full (%1 rows)")
+        m_error = QCoreApplication::translate("QObject", "its worksheet is full (%1 rows)")
                       .arg(BiffXl::SheetModel::maxRows);
+        m_errorCode = 0;
         return false;
     }
     m_gathered.push_back(row);
@@ -143,6 +145,7 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
         return true;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_error = m_saveError;
+    m_errorCode = m_saveErrorCode;
     return false;
 }
 
@@ -183,7 +186,8 @@ void CXlsRecordWriter::run()
             // Reported once: the saves after it keep trying.
             if (!m_lastSaveFailed)
                 m_failureToReport = true;
-            m_saveError = QString::fromStdString(m_book.lastError());
+            m_saveError = saveFailure();
+            m_saveErrorCode = m_book.lastErrorCode();
         }
         m_lastSaveFailed = !written;
         if (last)
@@ -230,14 +234,22 @@ bool CXlsRecordWriter::finish()
     if (!endWorker(kFinishTimeoutMs)) {
         m_error = QCoreApplication::translate("QObject", "the last save has not ended after %1 s")
                       .arg(kFinishTimeoutMs / 1000);
+        m_errorCode = 0;
         return false;
     }
     m_worker.join();
     if (m_lastSaveFailed) {
         m_error = m_saveError;
+        m_errorCode = m_saveErrorCode;
         return false;
     }
     return true;
+}
+
+QString CXlsRecordWriter::saveFailure() const
+{
+    const int code = m_book.lastErrorCode();
+    return code != 0 ? qt_error_string(code) : QString::fromStdString(m_book.lastError());
 }
 
 QString CXlsRecordWriter::errorString() const { return m_error; }

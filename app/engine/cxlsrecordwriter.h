@@ -60,6 +60,9 @@ private:
     void putRow(int row, const TRecordRow &cells);
     // Writes the whole workbook and, when hold, holds the new file.
     bool save(bool hold);
+    // Why the book's last save failed: the system's reason where it gives
+    // one (the book's text would name the temporary beside the file).
+    QString saveFailure() const;
     // Hands the rows gathered since the last save to the worker.
     void handOver(bool last);
     void run();
@@ -87,6 +90,7 @@ private:
     bool m_ended = false;
     bool m_lastSaveFailed = false;
     QString m_saveError;
+    int m_saveErrorCode = 0;
     std::atomic<bool> m_failureToReport{false};
 
     // Worker's side.

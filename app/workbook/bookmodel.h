@@ -71,6 +71,8 @@ public:
 
     // Why the last save or load failed, or what a load left out.
     const std::string &lastError() const { return error_; }
+    // The system's error number behind lastError(), 0 when it has none.
+    int lastErrorCode() const { return errorCode_; }
     // Whether the bytes are a whole workbook file: a compound file whose
     // workbook stream parses to its end into the globals and a worksheet.
     static bool isWholeWorkbook(const std::vector<uint8_t> &bytes);
@@ -114,6 +116,7 @@ private:
     BookEncoding encoding_{globals_.sst_};
     SavedFile saved_;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl

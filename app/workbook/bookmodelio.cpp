@@ -132,6 +132,7 @@ bool BookModel::buildStream(std::vector<uint8_t> &out)
         size += sheet.recordSize();
     if (size > 0xFFFFFFFFu - 0xFFFFu) {
         error_ = "workbook too large";
+        errorCode_ = 0;
         return false;
     }
     out.assign(size_t(size), 0);
@@ -143,6 +144,7 @@ bool BookModel::writeStream()
 {
     if (!file_.isOpen()) {
         error_ = "no file held";
+        errorCode_ = 0;
         return false;
     }
     std::vector<uint8_t> buffer;
@@ -150,6 +152,7 @@ bool BookModel::writeStream()
         return false;
     if (file_.writeStream(std::string(streamName), buffer, buffer.size()) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     return true;
@@ -160,9 +163,11 @@ bool BookModel::writeToFile(const std::u16string &path) { return writeToFile(utf
 bool BookModel::writeToFile(const std::string &path)
 {
     saved_ = SavedFile();
+    errorCode_ = 0;
     releaseFile();
     if (!file_.create(path) || file_.createStream(std::string(streamName)) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     std::vector<CompoundStream::Piece> pieces;
@@ -171,6 +176,7 @@ bool BookModel::writeToFile(const std::string &path)
         return false;
     if (file_.replaceStream(std::string(streamName), std::move(pieces), size) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     saved_.path = path;
@@ -198,11 +204,14 @@ bool BookModel::readFromFile(const std::string &path)
     }
     if (!file_.open(path, StorageFile::Read | StorageFile::Write)) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (file_.readWholeStream(std::string(streamName), bytes) != StorageFile::Success)
+    if (file_.readWholeStream(std::string(streamName), bytes) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
+    }
     loadStream(bytes.data(), uint32_t(bytes.size()));
     return true;
 }

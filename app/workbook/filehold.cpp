@@ -99,6 +99,7 @@ FileHold::~FileHold() { release(); }
 bool FileHold::fail(const std::string &what, int err)
 {
     error_ = what + ": " + std::strerror(err);
+    errorCode_ = err;
     return false;
 }
 
@@ -212,6 +213,7 @@ bool FileHold::holdExisting(const std::string &path, bool writable)
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
         ::close(fd);
         error_ = path + " is not a regular file";
+        errorCode_ = 0;
         return false;
     }
     if (!lockDescriptor(fd, writable)) {
@@ -223,6 +225,7 @@ bool FileHold::holdExisting(const std::string &path, bool writable)
     if (::stat(path.c_str(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
         ::close(fd);
         error_ = path + " was replaced while opening";
+        errorCode_ = 0;
         return false;
     }
     fd_ = fd;
@@ -257,6 +260,7 @@ bool FileHold::readAll(std::vector<uint8_t> &out, size_t maxBytes)
         return fail("cannot read " + path_, fd_ < 0 ? ENOENT : errno);
     if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
         error_ = path_ + " is too large";
+        errorCode_ = 0;
         return false;
     }
     out.resize(size_t(st.st_size));

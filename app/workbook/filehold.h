@@ -82,6 +82,8 @@ public:
     bool exists() const { return fd_ >= 0; }
     bool writable() const { return writable_; }
     const std::string &error() const { return error_; }
+    // The system's error number behind error(), 0 when it has none.
+    int errorCode() const { return errorCode_; }
 
 private:
     bool fail(const std::string &what, int err);
@@ -113,6 +115,7 @@ private:
     SalvageCheck salvageCheck_;
     std::vector<std::string> salvaged_;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl

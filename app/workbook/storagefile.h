@@ -63,6 +63,8 @@ public:
 
     // Why the last failing operation failed.
     const std::string &lastError() const { return error_; }
+    // The system's error number behind lastError(), 0 when it has none.
+    int lastErrorCode() const { return errorCode_; }
 
     // Files larger than this are not read.
     static constexpr size_t maxFileBytes = size_t(1) << 30;
@@ -82,6 +84,7 @@ private:
     bool readable_ = false;
     bool dirty_ = false;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl
