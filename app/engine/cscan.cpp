@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 // Pause of the loop after a call that delivered no frame, so that a device
 // without frames does not spin the scan thread.
 constexpr unsigned long kNoFrameWaitMs = 20;
+// A device without a new frame for this long (or three data periods, when
+// longer) is told to the operator: a slow data rate alone is no fault.
+constexpr qint64 kStallToldAfterMs = 2000;
 } // namespace
 
 CScan::CScan(QObject *parent, CData *dataStore)
@@ -213,6 +217,8 @@ void CScan::getData()
     frame.flags = flags.data();
 
     bool staleReported = false;
+    bool staleTold = false;
+    QElapsedTimer stalled;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
@@ -221,13 +227,20 @@ void CScan::getData()
         if (!usbSource.nextSample(frame)) {
             // A device that was not opened, reports no measurements or whose
             // clock stopped: nothing is delivered, and that is said once.
-            if (!staleReported)
+            if (!staleReported) {
                 qCWarning(lcEngine) << "USB device delivers no new measurements";
+                stalled.start();
+            }
             staleReported = true;
+            if (!staleTold && stalled.elapsed() >= std::max<qint64>(kStallToldAfterMs, 3 * qint64(periodMs))) {
+                staleTold = true;
+                emit sendWarning(tr("The USB device delivers no new measurements: its clock stands still."));
+            }
             QThread::msleep(kNoFrameWaitMs);
             continue;
         }
         staleReported = false;
+        staleTold = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
@@ -396,6 +409,7 @@ int CScan::getMeasurementRange()
 void CScan::setDataConfig(MDataSettingsStruct cfg)
 {
     dataConfig = cfg;
+    periodMs = qMax(1, cfg.frequencyMs);
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);
     setUnitDivisor(cfg.measurementUnit);

@@ -137,6 +137,8 @@ private:
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
+    // The data period of dataConfig, for the USB loop in the scan thread.
+    std::atomic_int periodMs{1};
     quint16 anzSens = 0;
     quint16 anzMessw = 0;
     quint16 chanPerTemp = 0;

@@ -209,8 +209,10 @@ private slots:
         ScanRecorder &rec = w.rec;
         w.scan->startOffset();
         w.start();
-        QTRY_VERIFY_WITH_TIMEOUT(rec.warnings.count() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.warnings.isEmpty(), 15000);
         w.scan->stopProcess();
+        QVERIFY2(rec.warnings.first().contains(QLatin1String("offset measurement was abandoned")),
+                 qPrintable(rec.warnings.first()));
         QCOMPARE(rec.offsetReady, 0);
     }
 
@@ -255,6 +257,22 @@ private slots:
         QVERIFY(atFreeze > 0);
         for (int i = 1; i < rec.samples.count(); ++i)
             QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
+    }
+
+    // A clock that stands still is told to the operator once, after a grace
+    // that no slow data rate needs.
+    void frozenClockIsTold()
+    {
+        UsbWorker w("devices=1\nsensors=3\nclock-stop-after=3\n");
+        QVERIFY(w.ok);
+        ScanRecorder &rec = w.rec;
+        w.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.warnings.isEmpty(), 15000);
+        QCOMPARE(rec.warnings, QStringList{QStringLiteral(
+                                   "The USB device delivers no new measurements: its clock stands still.")});
+        QTest::qWait(300);
+        w.scan->stopProcess();
+        QCOMPARE(rec.warnings.count(), 1);
     }
 
     void stopDuringOffsetWindow()
