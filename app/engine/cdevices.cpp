@@ -110,10 +110,8 @@ void CDevices::scanDevices()
         return;
     }
     qCDebug(lcEngine) << "TCP Not connected";
-    const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
-                                                    : netConfig.IP;
-    const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
-                                                   : netConfig.Port;
+    const QString host = netConfig.host();
+    const qint32 port = netConfig.port();
     // A port outside the valid range would wrap to some other port.
     if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
         probeNetworkDevice();
@@ -135,6 +133,8 @@ void CDevices::probeNetworkDevice()
     CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
                                   NetworkDevice);
     entry->network = network;
+    // The entry keeps where it was reached, to be reached there again.
+    entry->netConfig = netConfig;
     if (!entry->getParameters()) {
         qCDebug(lcEngine) << "-Coudn't get parameters-";
         m_refusal = tr("%1 was refused: %2.").arg(entry->name, entry->refusal());

@@ -28,6 +28,11 @@ void CSampleWatch::stop()
     m_silent = false;
 }
 
+void CSampleWatch::markSilent()
+{
+    m_silent = m_check.isActive();
+}
+
 void CSampleWatch::sampleArrived()
 {
     if (!m_check.isActive())

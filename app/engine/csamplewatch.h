@@ -24,6 +24,9 @@ public:
     // The measurement paused or ended: nothing more is told.
     void stop();
     bool isWatching() const { return m_check.isActive(); }
+    // Counts the samples as stopped without telling (the caller has told
+    // why): the next sample is told as their return.
+    void markSilent();
     bool isSilent() const { return m_silent; }
 
 public slots:

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -23,9 +22,6 @@ namespace {
 // Pause of the loop after a call that delivered no frame, so that a device
 // without frames does not spin the scan thread.
 constexpr unsigned long kNoFrameWaitMs = 20;
-// A device without a new frame for this long (or three data periods, when
-// longer) is told to the operator: a slow data rate alone is no fault.
-constexpr qint64 kStallToldAfterMs = 2000;
 } // namespace
 
 CScan::CScan(QObject *parent, CData *dataStore)
@@ -217,8 +213,6 @@ void CScan::getData()
     frame.flags = flags.data();
 
     bool staleReported = false;
-    bool staleTold = false;
-    QElapsedTimer stalled;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
@@ -227,20 +221,15 @@ void CScan::getData()
         if (!usbSource.nextSample(frame)) {
             // A device that was not opened, reports no measurements or whose
             // clock stopped: nothing is delivered, and that is said once.
-            if (!staleReported) {
+            if (!staleReported)
                 qCWarning(lcEngine) << "USB device delivers no new measurements";
-                stalled.start();
-            }
             staleReported = true;
-            if (!staleTold && stalled.elapsed() >= std::max<qint64>(kStallToldAfterMs, 3 * qint64(periodMs))) {
-                staleTold = true;
-                emit sendWarning(tr("The USB device delivers no new measurements: its clock stands still."));
-            }
+            usbStalled = true;
             QThread::msleep(kNoFrameWaitMs);
             continue;
         }
         staleReported = false;
-        staleTold = false;
+        usbStalled = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
@@ -251,6 +240,7 @@ void CScan::getData()
         record.time = qint32(frame.time);
         emit sendAverageData(record);
     }
+    usbStalled = false;
     QMutexLocker lock(&loopMutex);
     loopActive = false;
     loopLeft.wakeAll();
@@ -348,6 +338,12 @@ void CScan::freeBuffers()
 {
     QMutexLocker lock(&intakeMutex);
     intake.release();
+}
+
+void CScan::restartTcpIntake()
+{
+    QMutexLocker lock(&intakeMutex);
+    intake.forgetLastSample();
 }
 
 // --- device commands -----------------------------------------------------

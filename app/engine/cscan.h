@@ -51,6 +51,14 @@ public:
     void stopProcess();
     void setupBlockGeometry(TBlockGeometry *out);
     void freeBuffers();
+    // The networked device was reached again: its next measurement is new
+    // whatever its time.
+    void restartTcpIntake();
+    // The data period in force (ms).
+    int dataPeriodMs() const { return periodMs; }
+    // The USB loop gets frames but none newer than the last: the device's
+    // clock stands still (or it sends no measurements).
+    bool isUsbStalled() const { return usbStalled; }
     int getMeasurementFrequency();
     int getMeasurementRange();
     void sendV1Commands(unsigned int v);
@@ -137,8 +145,9 @@ private:
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
-    // The data period of dataConfig, for the USB loop in the scan thread.
+    // The data period of dataConfig, read from the GUI thread as well.
     std::atomic_int periodMs{1};
+    std::atomic_bool usbStalled{false};
     quint16 anzSens = 0;
     quint16 anzMessw = 0;
     quint16 chanPerTemp = 0;

@@ -259,20 +259,17 @@ private slots:
             QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
     }
 
-    // A clock that stands still is told to the operator once, after a grace
-    // that no slow data rate needs.
-    void frozenClockIsTold()
+    // A clock that stands still marks the device stalled, and frames that
+    // come again clear the mark.
+    void frozenClockMarksTheDevice()
     {
-        UsbWorker w("devices=1\nsensors=3\nclock-stop-after=3\n");
+        UsbWorker w("devices=1\nsensors=3\nclock-stop-after=30\n");
         QVERIFY(w.ok);
-        ScanRecorder &rec = w.rec;
+        QVERIFY(!w.scan->isUsbStalled());
         w.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!rec.warnings.isEmpty(), 15000);
-        QCOMPARE(rec.warnings, QStringList{QStringLiteral(
-                                   "The USB device delivers no new measurements: its clock stands still.")});
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(w.scan->isUsbStalled(), 15000);
         w.scan->stopProcess();
-        QCOMPARE(rec.warnings.count(), 1);
+        QVERIFY(!w.scan->isUsbStalled());
     }
 
     void stopDuringOffsetWindow()
