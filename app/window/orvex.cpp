@@ -3,6 +3,7 @@
 #include "cblockparser1.h"
 #include "ccustomplot.h"
 #include "cdata.h"
+#include "cdevicemonitor.h"
 #include "cdevices.h"
 #include "cnetwork.h"
 #include "cscan.h"
@@ -44,6 +45,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -163,6 +165,7 @@ void Orvex::createWidgets()
     data = new CData(this);
     scan = new CScan(nullptr, data);
     scanGate = new MScanGate(scan);
+    monitor = new CDeviceMonitor(scan, this);
     appStyle = new MApplicationStyle(this);
     adminHandle = new MAdminHandle(this);
     quickLaunch = new MPlotQuickLaunch(this);
@@ -420,6 +423,10 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);
     connect(scan, &CScan::deviceDisconnected, this, &Orvex::devDisconnected);
     connect(scan, &CScan::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(monitor, &CDeviceMonitor::notice, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(monitor, &CDeviceMonitor::deviceState, topBar, &MTopBarGui::setDeviceState);
+    connect(monitor, &CDeviceMonitor::stale, numeric, &MNumericGui::setStale);
+    connect(monitor, &CDeviceMonitor::stale, graphics, &MGraphics::setStale);
     connect(&scanThread, &QThread::finished, scan, &QObject::deleteLater);
     connect(&scanThread, &QThread::finished, scanGate, &QObject::deleteLater);
 
@@ -644,11 +651,13 @@ void Orvex::prozstart(bool state)
         }
         channels->updateOffset();
         graphics->startUpdate();
+        monitor->measuring(true);
         return;
     }
     scanGate->close();
     if (isNetworkEntry(entry))
         entry->network->streaming = false;
+    monitor->measuring(false);
 }
 
 bool Orvex::askStopRecording(const QString &text)
@@ -670,6 +679,7 @@ void Orvex::prozstop()
     topBar->setGuiElements(true);
     topBar->setStartMeasurement(false);
     scanGate->close();
+    monitor->measuring(false);
     if (CDevices *entry = selectedDeviceEntry(); isNetworkEntry(entry))
         entry->network->streaming = false;
     RawDllData zeros;
@@ -728,6 +738,8 @@ void Orvex::deviceInit()
     devices->sonaLib = &scan->sonaLib;
     devices->scanDevices();
     scan->getDevices(devices);
+    if (!devices->refusal().isEmpty())
+        mainStatusBar->showMessage(devices->refusal());
 }
 
 void Orvex::releaseUnavailable()
@@ -746,6 +758,7 @@ void Orvex::usedev(CDevices *dev, int id, bool state)
             topBar->toggleInitializeButton(true);
             return;
         }
+        monitor->forget();
         emit topBar->sendOffsetReset();
         data->StopScan();
         scanGate->close();
@@ -820,13 +833,15 @@ void Orvex::initdev(bool state)
         config.measurementSamplingRate = 0;
         qCDebug(lcShell) << "MS:" << config.frequencyMs;
         if (!config.saveToFile(SettingsFiles::data(), QSettings::IniFormat))
-            mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
+            mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written: %1.")
+                                           .arg(IniFileStatus::writeProblem(SettingsFiles::data())));
         // The file now says mT: the worker must divide by the same unit, or the
         // values would not match their labels; the device keeps its settings.
         scan->setUnitDivisor(config.measurementUnit);
         settingsPage->loadConfig(false);
         mainStatusBar->updateFrequency(config);
         updateDisplay();
+        monitor->watch(selectedDeviceEntry());
     } else {
         prozstop();
         data->deviceInitialised = false;
@@ -837,7 +852,16 @@ void Orvex::initdev(bool state)
 void Orvex::devDisconnected()
 {
     qCDebug(lcShell) << "Device disconnected";
+    // The device is gone: the recording ends as on Stop, without a question
+    // that has no sensible answer.
+    const QString file = QDir::toNativeSeparators(data->recordingPath());
+    data->StopScan();
     usedev(devices, usedDeviceIndex, false);
+    const QString again = tr("Plug it in again, then Refresh and Initialize.");
+    mainStatusBar->showMessage(
+        file.isEmpty() ? tr("Device unplugged.") + QLatin1Char(' ') + again
+                       : tr("Device unplugged; the recording ended and its file is complete: %1.").arg(file)
+                             + QLatin1Char(' ') + again);
 }
 
 // --- pages -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 class CData;
+class CDeviceMonitor;
 class CDevices;
 class CNetwork;
 class CScan;
@@ -170,6 +171,8 @@ private:
     CData *data = nullptr;
     CScan *scan = nullptr;
     MScanGate *scanGate = nullptr;
+    // Tells the device's faults; told what is taken into use and measured.
+    CDeviceMonitor *monitor = nullptr;
     MApplicationStyle *appStyle = nullptr;
     MAdminHandle *adminHandle = nullptr;
     MPlotQuickLaunch *quickLaunch = nullptr;

@@ -1,14 +1,20 @@
 #include "cdata.h"
 #include "cdevices.h"
 #include "closedport.h"
+#include "cscan.h"
 #include "enginemetatypes.h"
+#include "faketcpdevice.h"
 #include "madminhandle.h"
+#include "mgraphics.h"
 #include "mstatusbar.h"
+#include "mtopbargui.h"
 #include "pagesmetatypes.h"
 #include "viewsmetatypes.h"
 #include "windowfixture.h"
 
 #include <QDir>
+#include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -25,9 +31,39 @@ private slots:
     void init();
     void cleanup();
     void unreadableSettingsAreToldAfterStartUp();
+    void refusedDeviceTellsWhy();
+    void networkedDeviceFaults_data();
+    void networkedDeviceFaults();
+    void usbUnplugAndReplug_data();
+    void usbUnplugAndReplug();
+    void frozenUsbClockIsTold();
+    void removedRecordingFolderTurnsTheIndicatorBack();
 
 private:
-    MStatusBar *statusBar(Orvex &w) { return qobject_cast<MStatusBar *>(w.statusBar()); }
+    static MStatusBar *statusBar(Orvex &w) { return qobject_cast<MStatusBar *>(w.statusBar()); }
+    static QString told(Orvex &w) { return statusBar(w)->message(); }
+    static QString deviceLabel(Orvex &w) { return w.findChild<QLabel *>(QStringLiteral("deviceLabel"))->text(); }
+    static QToolButton *topButton(Orvex &w, const char *name)
+    {
+        return w.findChild<MTopBarGui *>()->findChild<QToolButton *>(QLatin1String(name));
+    }
+    // Every value of the values page is greyed (or none is).
+    static bool valuesGrey(Orvex &w, bool grey)
+    {
+        for (int id = 0; id < MNumericGui::ChannelIds; ++id)
+            if (w.findChild<QLabel *>(QStringLiteral("value%1").arg(id))->styleSheet().contains(QLatin1String("gray"))
+                != grey)
+                return false;
+        return true;
+    }
+    // New samples reach the window (queued into this thread, as the views get them).
+    static bool measuresAgain(Orvex &w)
+    {
+        QObject context;
+        int samples = 0;
+        QObject::connect(w.worker(), &CScan::sendAverageData, &context, [&samples] { ++samples; });
+        return QTest::qWaitFor([&samples] { return samples >= 5; }, 20000);
+    }
 
     std::unique_ptr<TestWorkDir> dir;
     // Where the window finds no networked device.
@@ -69,6 +105,176 @@ void TstWindowFaults::unreadableSettingsAreToldAfterStartUp()
     QVERIFY2(told.contains(QLatin1String("plot.ini (a folder stands in its place)")), qPrintable(told));
     QVERIFY2(told.contains(QLatin1String("defaults are used")), qPrintable(told));
     QCOMPARE(told.count(QLatin1String("dataConfig.ini")), 1);
+}
+
+// A device the probe refuses leaves the device box empty, with the reason told.
+void TstWindowFaults::refusedDeviceTellsWhy()
+{
+    FakeTcpDeviceThread device;
+    device->setReply("a0", "a00");
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    Orvex w;
+    QCOMPARE(CDevices::deviceCount, 0);
+    QVERIFY2(told(w).contains(QLatin1String("Network FakeDevice was refused: it reports 0 sensors")),
+             qPrintable(told(w)));
+}
+
+void TstWindowFaults::networkedDeviceFaults_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("firstTold");
+    QTest::newRow("silent") << "silent" << "is not answering since";
+    QTest::newRow("junk") << "junk" << "is not answering since";
+    QTest::newRow("flood") << "flood" << "is not answering since";
+    QTest::newRow("closes the connection") << "close" << "closed the connection at";
+    QTest::newRow("gone, then another good device on its port") << "replaced" << "closed the connection at";
+}
+
+// Whatever the networked device does, the window tells it at once, greys the
+// values and names the time in the top bar; when the device answers again
+// (the same one, or a good one on its port) it is measured again by itself.
+void TstWindowFaults::networkedDeviceFaults()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, firstTold);
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    auto device = std::make_unique<FakeTcpDeviceThread>(config);
+    const quint16 port = device->port();
+    QVERIFY(dir->writeNetworkIni(port));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    QVERIFY(valuesGrey(w, false));
+    const QString name = QStringLiteral("Network FakeDevice");
+    QCOMPARE(deviceLabel(w), name);
+
+    if (fault == QLatin1String("silent"))
+        (*device)->setSilent("b", 6);
+    else if (fault == QLatin1String("junk"))
+        for (int i = 0; i < 20; ++i)
+            (*device)->queueBlockFault(FakeTcpDevice::BlockFault::Garbage, 7);
+    else if (fault == QLatin1String("flood"))
+        device->setChatter(QByteArray(4096, 'z'), 0);
+    else if (fault == QLatin1String("close"))
+        device->dropClients();
+    else
+        device.reset();
+
+    QVERIFY2(QTest::qWaitFor([&] { return told(w).contains(firstTold); }, 20000), qPrintable(told(w)));
+    QVERIFY2(told(w).startsWith(name), qPrintable(told(w)));
+    QVERIFY2(deviceLabel(w).startsWith(name + QStringLiteral(" \u2014 not answering since ")), qPrintable(deviceLabel(w)));
+    QVERIFY(valuesGrey(w, true));
+    QVERIFY(w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"))->isEnabled() == false);
+    // The window still shows what it does: measuring, not released.
+    QVERIFY(w.dataStore()->deviceInitialised);
+    QVERIFY(w.dataStore()->measurementRunning);
+
+    if (fault == QLatin1String("flood"))
+        device->setChatter({}, 0);
+    else if (fault == QLatin1String("replaced")) {
+        QTest::qWait(1500); // a few attempts find nothing
+        device = std::make_unique<FakeTcpDeviceThread>(config, port);
+        QCOMPARE(device->port(), port);
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return told(w).contains(QLatin1String("answers again since")); }, 30000),
+             qPrintable(told(w)));
+    QVERIFY(measuresAgain(w));
+    QCOMPARE(deviceLabel(w), name);
+    QVERIFY(valuesGrey(w, false));
+    QVERIFY(w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"))->isEnabled());
+}
+
+void TstWindowFaults::usbUnplugAndReplug_data()
+{
+    QTest::addColumn<bool>("recording");
+    QTest::newRow("measuring") << false;
+    QTest::newRow("recording") << true;
+}
+
+// Unplugged, a USB device is released without a question: a recording ends
+// with its file complete, the window says so and where the file is, and the
+// device is taken into use again by Refresh and Initialize once it is back.
+void TstWindowFaults::usbUnplugAndReplug()
+{
+    QFETCH(bool, recording);
+    QVERIFY(dir->writeFile(QStringLiteral("plugged"), QByteArray()));
+    QVERIFY(useUsbScenario(*dir, "devices = 1\nsensors = 6\nperiod = 10\nrealtime = 1\nplug-file = plugged\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    QString file;
+    if (recording) {
+        w.dataStore()->defaultFolder = dir->path();
+        w.dataStore()->StartScan();
+        QVERIFY(w.dataStore()->saving);
+        file = w.dataStore()->recordingPath();
+        QTest::qWait(300);
+    }
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("plugged"))));
+    QVERIFY(QTest::qWaitFor([&w] { return !w.dataStore()->deviceInitialised; }, 10000));
+    QVERIFY2(told(w).startsWith(QLatin1String("Device unplugged")), qPrintable(told(w)));
+    QVERIFY2(told(w).endsWith(QLatin1String("Plug it in again, then Refresh and Initialize.")), qPrintable(told(w)));
+    QVERIFY(!w.dataStore()->saving);
+    QVERIFY(!w.dataStore()->measurementRunning);
+    QVERIFY(!topButton(w, "initializeButton")->isChecked());
+    QVERIFY(topButton(w, "refreshButton")->isVisibleTo(&w));
+    QVERIFY(!topButton(w, "saveButton")->styleSheet().contains(QLatin1String("red")));
+    QVERIFY(!w.findChild<MNumericGui *>()->isEnabled());
+    if (recording) {
+        QVERIFY2(told(w).contains(QDir::toNativeSeparators(file) + QStringLiteral(".")), qPrintable(told(w)));
+        QVERIFY(told(w).contains(QLatin1String("its file is complete")));
+        QFile recorded(file);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QByteArray content = recorded.readAll();
+        QVERIFY(content.endsWith('\n'));
+        QVERIFY(content.count('\n') > 9);
+    }
+
+    QVERIFY(dir->writeFile(QStringLiteral("plugged"), QByteArray()));
+    topButton(w, "refreshButton")->click();
+    QCOMPARE(CDevices::deviceCount, 1);
+    topButton(w, "initializeButton")->click();
+    QVERIFY(w.dataStore()->deviceInitialised);
+    w.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+    QVERIFY(measuresAgain(w));
+}
+
+void TstWindowFaults::frozenUsbClockIsTold()
+{
+    QVERIFY(useUsbScenario(*dir, "devices = 1\nsensors = 6\nperiod = 10\nrealtime = 1\nclock-stop-after = 30\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(QTest::qWaitFor([&w] { return deviceLabel(w).contains(QLatin1String("no new measurements since")); },
+                            20000));
+    QVERIFY(valuesGrey(w, true));
+    QVERIFY2(told(w).startsWith(QLatin1String("Orvex Sim Array SIM0001 delivers no new measurements since ")),
+             qPrintable(told(w)));
+    QVERIFY2(told(w).endsWith(QLatin1String(": its clock stands still.")), qPrintable(told(w)));
+    QVERIFY(w.dataStore()->deviceInitialised);
+}
+
+// A recording that can no longer be written ends: the Save button turns back
+// and the bar names the recording and why.
+void TstWindowFaults::removedRecordingFolderTurnsTheIndicatorBack()
+{
+    QVERIFY(useUsbScenario(*dir, "devices = 1\nsensors = 6\nperiod = 10\nrealtime = 1\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    QVERIFY(QDir().mkdir(QStringLiteral("out")));
+    w.dataStore()->saveSettings.folder = dir->filePath(QStringLiteral("out"));
+    w.dataStore()->StartScan();
+    QVERIFY(topButton(w, "saveButton")->styleSheet().contains(QLatin1String("red")));
+    const QString file = w.dataStore()->recordingPath();
+    QVERIFY(QDir(dir->filePath(QStringLiteral("out"))).removeRecursively());
+    QVERIFY(QTest::qWaitFor([&w] { return !w.dataStore()->saving; }, 10000));
+    QVERIFY(!topButton(w, "saveButton")->styleSheet().contains(QLatin1String("red")));
+    QVERIFY2(told(w).startsWith(QStringLiteral("Recording %1 ended: its folder is gone.").arg(QDir::toNativeSeparators(file))),
+             qPrintable(told(w)));
+    // The measurement itself goes on.
+    QVERIFY(w.dataStore()->measurementRunning);
+    QVERIFY(measuresAgain(w));
 }
 
 QTEST_MAIN(TstWindowFaults)
