@@ -98,7 +98,7 @@ void CDeviceMonitor::connectionLost()
     qCWarning(lcEngine).noquote() << m_entry->name << "closed the connection; it is asked for again";
     emit stale(true);
     emit deviceState(tr("not answering since %1").arg(clock(now)));
-    emit notice(tr("%1 closed the connection at %2; it is asked for again in the background.")
+    emit notice(tr("%1 closed the connection at %2; trying again in the background.")
                     .arg(m_entry->name, clock(now)));
     m_watch.markSilent();
     m_retryMs = kFirstRetryMs;

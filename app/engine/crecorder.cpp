@@ -89,11 +89,24 @@ QString CRecorder::createError(const QString &path, const QString &reason) const
     return tr("The measurement file %1 cannot be created: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// The essentials first, so that the status bar shortens only the end.
+QString CRecorder::endedText(const QString &cause, const QString &need) const
+{
+    const QFileInfo file(m_path);
+    const bool xls = settings.fileType == MSaveDataStruct::XlsFile;
+    QString text = tr("Recording %1 ended: %2.").arg(file.fileName(), cause);
+    if (!need.isEmpty())
+        text += QLatin1Char(' ') + need;
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    return text + QLatin1Char(' ')
+           + (xls ? tr("The rows of its last save are kept in %1.") : tr("The rows written before are kept in %1."))
+                 .arg(folder);
+}
+
 QString CRecorder::writeError() const
 {
     const int code = m_writer->errorCode();
     const bool diskFull = code == ENOSPC || code == EDQUOT;
-    const bool xls = settings.fileType == MSaveDataStruct::XlsFile;
     const QFileInfo file(m_path);
     QString cause;
     if (diskFull)
@@ -104,15 +117,14 @@ QString CRecorder::writeError() const
         cause = tr("its file was removed");
     else
         cause = m_writer->errorString();
-    QString text = tr("Recording %1 ended: %2.").arg(QDir::toNativeSeparators(m_path), cause) + QLatin1Char(' ')
-                   + (xls ? tr("The file keeps the rows of its last save.") : tr("The rows written before are kept."));
-    if (diskFull && xls) {
+    QString need;
+    if (diskFull && settings.fileType == MSaveDataStruct::XlsFile) {
         // Each save writes the whole book anew beside the old one.
         constexpr qint64 kMegabyte = 1000 * 1000;
         const qint64 needed = std::max<qint64>(1, (file.size() * 5 / 4 + kMegabyte - 1) / kMegabyte);
-        text += QLatin1Char(' ') + tr("An XLS save needs about %1 MB free.").arg(needed);
+        need = tr("An XLS save needs about %1 MB free.").arg(needed);
     }
-    return text;
+    return endedText(cause, need);
 }
 
 QString CRecorder::typeText() const
@@ -187,7 +199,7 @@ CRecorder::Row CRecorder::add(const RawDllData &sample, QString *error)
     if (m_writer->writeRow(m_cells))
         return Row::Written;
     if (m_writer->sheetFull()) {
-        *error = tr("Recording %1 ended: %2.").arg(QDir::toNativeSeparators(m_path), m_writer->errorString());
+        *error = endedText(m_writer->errorString());
         return Row::Full;
     }
     if (!m_writeErrorReported) {

@@ -65,6 +65,8 @@ private:
     QString nextStem(const QDateTime &now, int attempt);
     QString createError(const QString &path, const QString &reason) const;
     QString writeError() const;
+    // Why the recording ended, what it would need, and where its rows are.
+    QString endedText(const QString &cause, const QString &need = QString()) const;
     QString typeText() const;
     QString timeText() const;
     QString amountText() const;

@@ -857,11 +857,10 @@ void Orvex::devDisconnected()
     const QString file = QDir::toNativeSeparators(data->recordingPath());
     data->StopScan();
     usedev(devices, usedDeviceIndex, false);
-    const QString again = tr("Plug it in again, then Refresh and Initialize.");
-    mainStatusBar->showMessage(
-        file.isEmpty() ? tr("Device unplugged.") + QLatin1Char(' ') + again
-                       : tr("Device unplugged; the recording ended and its file is complete: %1.").arg(file)
-                             + QLatin1Char(' ') + again);
+    // The file's place comes last, where a shortened message still shows it.
+    mainStatusBar->showMessage(file.isEmpty()
+                                   ? tr("Device unplugged. Plug it in again, then Refresh and Initialize.")
+                                   : tr("Device unplugged; the recording ended, its file is complete: %1").arg(file));
 }
 
 // --- pages -------------------------------------------------------------------

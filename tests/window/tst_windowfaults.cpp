@@ -214,16 +214,17 @@ void TstWindowFaults::usbUnplugAndReplug()
     QVERIFY(QFile::remove(dir->filePath(QStringLiteral("plugged"))));
     QVERIFY(QTest::qWaitFor([&w] { return !w.dataStore()->deviceInitialised; }, 10000));
     QVERIFY2(told(w).startsWith(QLatin1String("Device unplugged")), qPrintable(told(w)));
-    QVERIFY2(told(w).endsWith(QLatin1String("Plug it in again, then Refresh and Initialize.")), qPrintable(told(w)));
     QVERIFY(!w.dataStore()->saving);
     QVERIFY(!w.dataStore()->measurementRunning);
     QVERIFY(!topButton(w, "initializeButton")->isChecked());
     QVERIFY(topButton(w, "refreshButton")->isVisibleTo(&w));
     QVERIFY(!topButton(w, "saveButton")->styleSheet().contains(QLatin1String("red")));
     QVERIFY(!w.findChild<MNumericGui *>()->isEnabled());
+    if (!recording)
+        QCOMPARE(told(w), QStringLiteral("Device unplugged. Plug it in again, then Refresh and Initialize."));
     if (recording) {
-        QVERIFY2(told(w).contains(QDir::toNativeSeparators(file) + QStringLiteral(".")), qPrintable(told(w)));
-        QVERIFY(told(w).contains(QLatin1String("its file is complete")));
+        QCOMPARE(told(w), QStringLiteral("Device unplugged; the recording ended, its file is complete: ")
+                              + QDir::toNativeSeparators(file));
         QFile recorded(file);
         QVERIFY(recorded.open(QIODevice::ReadOnly));
         const QByteArray content = recorded.readAll();
@@ -270,8 +271,8 @@ void TstWindowFaults::removedRecordingFolderTurnsTheIndicatorBack()
     QVERIFY(QDir(dir->filePath(QStringLiteral("out"))).removeRecursively());
     QVERIFY(QTest::qWaitFor([&w] { return !w.dataStore()->saving; }, 10000));
     QVERIFY(!topButton(w, "saveButton")->styleSheet().contains(QLatin1String("red")));
-    QVERIFY2(told(w).startsWith(QStringLiteral("Recording %1 ended: its folder is gone.").arg(QDir::toNativeSeparators(file))),
-             qPrintable(told(w)));
+    QCOMPARE(told(w), QStringLiteral("Recording %1 ended: its folder is gone. The rows written before are kept in %2.")
+                          .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(dir->filePath(QStringLiteral("out")))));
     // The measurement itself goes on.
     QVERIFY(w.dataStore()->measurementRunning);
     QVERIFY(measuresAgain(w));
