@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 using namespace BiffXl;
@@ -87,6 +90,7 @@ private slots:
     void staleTemporariesAreRemoved();
     void temporaryOfAKilledSave_data();
     void temporaryOfAKilledSave();
+    void killedRecordingStaysReadable();
 };
 
 void TstSaveFaults::fullDiskKeepsTheSavedFile_data()
@@ -238,6 +242,48 @@ void TstSaveFaults::temporaryOfAKilledSave()
         QCOMPARE(cells.exitCode, 0);
         QVERIFY(parseXlrd(cells.out).contains(QStringLiteral("0:%1:0").arg(firstDataRow + 59)));
     }
+}
+
+// A recording killed (kill -9) at any moment of its saves leaves a readable
+// file; the next save in its folder leaves no temporary behind, whether it
+// completes the recording from one or removes it.
+void TstSaveFaults::killedRecordingStaysReadable()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath("rec.xls").toStdString();
+    {
+        BookModel first;
+        fillRecording(first, 0);
+        QVERIFY(first.writeToFile(path));
+        first.releaseFile();
+    }
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Saves as the recorder does, as fast as it can, until it is killed.
+        BookModel book;
+        fillRecording(book, 0);
+        for (int cycle = 0;; ++cycle) {
+            appendRecordingRows(book, firstDataRow + cycle * rowsPerSave, rowsPerSave);
+            book.writeToFile(path);
+            book.releaseFile();
+        }
+    }
+    QTest::qWait(400);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+
+    BookModel next;
+    next.startBlank(1);
+    QVERIFY2(next.writeToFile(dir.filePath("next.xls").toStdString()), next.lastError().c_str());
+    next.releaseFile();
+    QCOMPARE(temporariesIn(dir.path().toStdString()), 0);
+    const Run cells = check(QStringLiteral("cells"), dir.filePath("rec.xls"));
+    QVERIFY2(cells.exitCode == 0, cells.err.constData());
+    QVERIFY(parseXlrd(cells.out).contains(QStringLiteral("0:0:0")));
 }
 
 QTEST_GUILESS_MAIN(TstSaveFaults)
