@@ -3,6 +3,7 @@
 #include "ccsvrecordwriter.h"
 #include "cconfigfile.h"
 #include "cxlsrecordwriter.h"
+#include "inifilestatus.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -220,7 +221,8 @@ QStringList CRecorder::stop()
     CConfigFile config;
     config.setValue(QString::fromLatin1(MSaveDataStruct::Keys::fileCounter), settings.fileCounter);
     if (!config.sync())
-        failures << tr("The file counter cannot be stored in %1.").arg(CConfigFile::fileName());
+        failures << tr("The file counter cannot be stored in %1: %2.")
+                        .arg(CConfigFile::fileName(), IniFileStatus::writeProblem(CConfigFile::fileName()));
     m_averager.reset();
     m_path.clear();
     return failures;
