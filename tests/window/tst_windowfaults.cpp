@@ -1,4 +1,5 @@
 #include "cdata.h"
+#include "cdevicemonitor.h"
 #include "cdevices.h"
 #include "closedport.h"
 #include "cscan.h"
@@ -143,6 +144,28 @@ void TstWindowFaults::networkedDeviceFaults()
     const quint16 port = device->port();
     QVERIFY(dir->writeNetworkIni(port));
     Orvex w;
+    // What the window shows at each line it tells, however fast they follow.
+    struct Shown
+    {
+        QString line, bar, label;
+        bool grey, drawingEnabled;
+    };
+    QList<Shown> shown;
+    auto *monitor = w.findChild<CDeviceMonitor *>();
+    QVERIFY(monitor);
+    QLabel *drawing = w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"));
+    connect(monitor, &CDeviceMonitor::notice, &w, [&](const QString &line) {
+        shown << Shown{line, told(w), deviceLabel(w), valuesGrey(w, true), drawing->isEnabled()};
+    });
+    const auto waitFor = [&shown](const QString &part) {
+        const auto at = [&] {
+            for (int i = 0; i < shown.size(); ++i)
+                if (shown[i].line.contains(part))
+                    return i;
+            return -1;
+        };
+        return QTest::qWaitFor([&] { return at() >= 0; }, 30000) ? at() : -1;
+    };
     QVERIFY(fadeIn(w));
     QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
     QVERIFY(valuesGrey(w, false));
@@ -161,11 +184,14 @@ void TstWindowFaults::networkedDeviceFaults()
     else
         device.reset();
 
-    QVERIFY2(QTest::qWaitFor([&] { return told(w).contains(firstTold); }, 20000), qPrintable(told(w)));
-    QVERIFY2(told(w).startsWith(name), qPrintable(told(w)));
-    QVERIFY2(deviceLabel(w).startsWith(name + QStringLiteral(" \u2014 not answering since ")), qPrintable(deviceLabel(w)));
-    QVERIFY(valuesGrey(w, true));
-    QVERIFY(w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"))->isEnabled() == false);
+    const int toldFault = waitFor(firstTold);
+    QVERIFY2(toldFault >= 0, qPrintable(told(w)));
+    const Shown atFault = shown[toldFault];
+    QVERIFY2(atFault.line.startsWith(name), qPrintable(atFault.line));
+    QCOMPARE(atFault.bar, atFault.line);
+    QVERIFY2(atFault.label.startsWith(name + QStringLiteral(" \u2014 not answering since ")), qPrintable(atFault.label));
+    QVERIFY(atFault.grey);
+    QVERIFY(!atFault.drawingEnabled);
     // The window still shows what it does: measuring, not released.
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(w.dataStore()->measurementRunning);
@@ -177,12 +203,16 @@ void TstWindowFaults::networkedDeviceFaults()
         device = std::make_unique<FakeTcpDeviceThread>(config, port);
         QCOMPARE(device->port(), port);
     }
-    QVERIFY2(QTest::qWaitFor([&] { return told(w).contains(QLatin1String("answers again since")); }, 30000),
-             qPrintable(told(w)));
-    QVERIFY(measuresAgain(w));
-    QCOMPARE(deviceLabel(w), name);
+    const int toldBack = waitFor(QStringLiteral("answers again since"));
+    QVERIFY2(toldBack > toldFault, qPrintable(told(w)));
+    const Shown back = shown[toldBack];
+    QVERIFY2(back.line.startsWith(name), qPrintable(back.line));
+    QCOMPARE(back.bar, back.line);
+    QCOMPARE(back.label, name);
+    QVERIFY(!back.grey);
+    QVERIFY(back.drawingEnabled);
     QVERIFY(valuesGrey(w, false));
-    QVERIFY(w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"))->isEnabled());
+    QVERIFY(measuresAgain(w));
 }
 
 void TstWindowFaults::usbUnplugAndReplug_data()
