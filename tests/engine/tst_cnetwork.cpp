@@ -109,11 +109,70 @@ private slots:
         QSignalSpy errors(&c.network, &CNetwork::tcpError);
         QTest::ignoreMessage(QtDebugMsg, "Timed out");
         QCOMPARE(c.network.query("s"), QString());
-        // Up to 20 tries within the one-second budget; a loaded machine's
-        // timer overshoot may leave room for one or two fewer.
+        // A try per reply wait within the one-second budget; a loaded
+        // machine's timer overshoot may leave room for one fewer.
         const int tries = c.device->requestCount("s");
-        QVERIFY2(tries >= 15 && tries <= 20, qPrintable(QString::number(tries)));
+        QVERIFY2(tries >= 1000 / CNetwork::kReplyWaitMs - 1 && tries <= 1000 / CNetwork::kReplyWaitMs,
+                 qPrintable(QString::number(tries)));
         QVERIFY2(errors.isEmpty(), "the end of a bounded wait is no connection error");
+    }
+
+    // A reply that comes after its try gave up, or after its whole query
+    // gave up, is never read as the reply of a later request: each query
+    // gets its own.
+    void lateRepliesKeptApart_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<bool>("idleMeanwhile");
+        QTest::addColumn<QString>("firstReply");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("every reply later than a try")
+            << CNetwork::kReplyWaitMs + 60 << 0 << false << "FW 1.0" << 2;
+        QTest::newRow("late after its try gave up") << 0 << CNetwork::kReplyWaitMs + 150 << false << "FW 1.0" << 1;
+        QTest::newRow("late after its query gave up") << 0 << 1500 << false << "" << 1;
+        QTest::newRow("late after its query gave up, comes while idle") << 0 << 1500 << true << "" << 1;
+    }
+    void lateRepliesKeptApart()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, lateMs);
+        QFETCH(bool, idleMeanwhile);
+        QFETCH(QString, firstReply);
+        QFETCH(int, copies);
+        FakeTcpDevice::Config config;
+        config.replyDelayMs = delayMs;
+        Connected c(config);
+        QVERIFY(c.ok);
+        if (lateMs > 0)
+            c.device->delayNextReply("s", lateMs);
+        QCOMPARE(c.network.query("s"), firstReply);
+        if (idleMeanwhile)
+            QTest::qWait(lateMs);
+        QCOMPARE(c.network.query("d0"), QString("d01"));
+        QCOMPARE(c.network.query("x0"), QString("x00"));
+        quint16 sens = 0;
+        c.network.getSens(&sens);
+        QCOMPARE(sens, quint16(16));
+        // Sent again only when the device is slower than a try.
+        QCOMPARE(c.device->requestCount("d0"), copies);
+    }
+
+    // A data poll waits until the late replies have come: the first block
+    // gathered is a block, not a text reply in front of one.
+    void lateReplyBeforeStreaming()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        c.device->delayNextReply("s", 1500);
+        QCOMPARE(c.network.query("s"), QString());
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTRY_VERIFY_WITH_TIMEOUT(blocks.count() >= 3, 5000);
+        c.network.haltData(true);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b.at(0).toByteArray().size(), 353);
     }
 
     void textSentByteForByte()
