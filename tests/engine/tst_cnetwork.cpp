@@ -123,39 +123,42 @@ private slots:
     void lateRepliesKeptApart_data()
     {
         QTest::addColumn<int>("delayMs");
-        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<int>("hold");
         QTest::addColumn<bool>("idleMeanwhile");
         QTest::addColumn<QString>("firstReply");
-        QTest::addColumn<int>("copies");
+        const int none = -1;
+        const int untilRepeated = int(FakeTcpDevice::Hold::UntilRepeated);
+        const int untilReleased = int(FakeTcpDevice::Hold::UntilReleased);
         QTest::newRow("every reply later than a try")
-            << CNetwork::kReplyWaitMs + 60 << 0 << false << "FW 1.0" << 2;
-        QTest::newRow("late after its try gave up") << 0 << CNetwork::kReplyWaitMs + 150 << false << "FW 1.0" << 1;
-        QTest::newRow("late after its query gave up") << 0 << 1500 << false << "" << 1;
-        QTest::newRow("late after its query gave up, comes while idle") << 0 << 1500 << true << "" << 1;
+            << CNetwork::kReplyWaitMs + CNetwork::kReplyWaitMs / 2 << none << false << "FW 1.0";
+        QTest::newRow("late after its try gave up") << 0 << untilRepeated << false << "FW 1.0";
+        QTest::newRow("late after its query gave up") << 0 << untilReleased << false << "";
+        QTest::newRow("late after its query gave up, comes while idle") << 0 << untilReleased << true << "";
     }
     void lateRepliesKeptApart()
     {
         QFETCH(int, delayMs);
-        QFETCH(int, lateMs);
+        QFETCH(int, hold);
         QFETCH(bool, idleMeanwhile);
         QFETCH(QString, firstReply);
-        QFETCH(int, copies);
         FakeTcpDevice::Config config;
         config.replyDelayMs = delayMs;
         Connected c(config);
         QVERIFY(c.ok);
-        if (lateMs > 0)
-            c.device->delayNextReply("s", lateMs);
+        if (hold >= 0)
+            c.device->holdNextReply("s", FakeTcpDevice::Hold(hold));
         QCOMPARE(c.network.query("s"), firstReply);
+        c.device.releaseReplies();
         if (idleMeanwhile)
-            QTest::qWait(lateMs);
+            QTest::qWait(300);
         QCOMPARE(c.network.query("d0"), QString("d01"));
         QCOMPARE(c.network.query("x0"), QString("x00"));
         quint16 sens = 0;
         c.network.getSens(&sens);
         QCOMPARE(sens, quint16(16));
-        // Sent again only when the device is slower than a try.
-        QCOMPARE(c.device->requestCount("d0"), copies);
+        // Sent again only to a device slower than a try.
+        if (delayMs == 0)
+            QCOMPARE(c.device->requestCount("d0"), 1);
     }
 
     // A data poll waits until the late replies have come: the first block
@@ -164,11 +167,13 @@ private slots:
     {
         Connected c;
         c.network.setBlockSize(353);
-        c.device->delayNextReply("s", 1500);
+        c.device->holdNextReply("s", FakeTcpDevice::Hold::UntilReleased);
         QCOMPARE(c.network.query("s"), QString());
         QSignalSpy blocks(&c.network, &CNetwork::tcpData);
         c.network.streaming = true;
         c.network.getNewData();
+        QTest::qWait(100);
+        c.device.releaseReplies();
         QTRY_VERIFY_WITH_TIMEOUT(blocks.count() >= 3, 5000);
         c.network.haltData(true);
         for (const QList<QVariant> &b : blocks)

@@ -261,9 +261,9 @@ private slots:
         TestWorkDir dir;
         FakeTcpDeviceThread device(config);
         QVERIFY(dir.writeNetworkIni(device.port()));
-        // Late: 150 ms after the try that waited for it gave up.
+        // Late: it comes after the try that waited for it gave up.
         if (!lateRequest.isEmpty())
-            device->delayNextReply(lateRequest, CNetwork::kReplyWaitMs + 150);
+            device->holdNextReply(lateRequest, FakeTcpDevice::Hold::UntilRepeated);
         CNetwork network;
         CDevices root;
         CDevices::clearList();
