@@ -54,7 +54,7 @@ public:
     static constexpr int kQuietMs = 250;
     // How long one try of an exchange waits for the first byte of its
     // reply before it sends the request again; devices answer within 100 ms.
-    static constexpr int kReplyWaitMs = 250;
+    static constexpr int kReplyWaitMs = 300;
 
 signals:
     int tcpData(QByteArray arr);

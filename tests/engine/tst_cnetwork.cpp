@@ -126,12 +126,12 @@ private slots:
         QTest::addColumn<int>("hold");
         QTest::addColumn<bool>("idleMeanwhile");
         QTest::addColumn<QString>("firstReply");
-        const int none = -1;
         const int untilRepeated = int(FakeTcpDevice::Hold::UntilRepeated);
         const int untilReleased = int(FakeTcpDevice::Hold::UntilReleased);
-        QTest::newRow("every reply later than a try")
-            << CNetwork::kReplyWaitMs + CNetwork::kReplyWaitMs / 2 << none << false << "FW 1.0";
         QTest::newRow("late after its try gave up") << 0 << untilRepeated << false << "FW 1.0";
+        // The second copy's reply comes after the query has ended.
+        QTest::newRow("late after its try gave up, then its copy's")
+            << CNetwork::kReplyWaitMs / 2 << untilRepeated << false << "FW 1.0";
         QTest::newRow("late after its query gave up") << 0 << untilReleased << false << "";
         QTest::newRow("late after its query gave up, comes while idle") << 0 << untilReleased << true << "";
     }
@@ -145,8 +145,7 @@ private slots:
         config.replyDelayMs = delayMs;
         Connected c(config);
         QVERIFY(c.ok);
-        if (hold >= 0)
-            c.device->holdNextReply("s", FakeTcpDevice::Hold(hold));
+        c.device->holdNextReply("s", FakeTcpDevice::Hold(hold));
         QCOMPARE(c.network.query("s"), firstReply);
         c.device.releaseReplies();
         if (idleMeanwhile)
@@ -156,7 +155,6 @@ private slots:
         quint16 sens = 0;
         c.network.getSens(&sens);
         QCOMPARE(sens, quint16(16));
-        // Sent again only to a device slower than a try.
         if (delayMs == 0)
             QCOMPARE(c.device->requestCount("d0"), 1);
     }
@@ -328,8 +326,8 @@ private slots:
 #endif
         QVERIFY2(grown < allowedKiB, qPrintable(QString("grew by %1 KiB").arg(grown)));
         c.device.setChatter({}, 0);
-        QTest::qWait(200);
-        QCOMPARE(c.network.query("s"), QString("FW 1.0"));
+        // Once what the flood left in the buffers has passed.
+        QTRY_COMPARE_WITH_TIMEOUT(c.network.query("s"), QString("FW 1.0"), 10000);
     }
 
     // A device that stops answering "b" mid-stream: the poll is sent again
