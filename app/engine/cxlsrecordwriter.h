@@ -40,7 +40,8 @@ public:
     // How long finish() waits for the last save.
     static constexpr int kFinishTimeoutMs = 30000;
 
-    // book: the data store's workbook, replaced when a worker is let go.
+    // book: the data store's workbook, replaced when a worker is let go;
+    // finishTimeoutMs: how long the end waits for the last save.
     explicit CXlsRecordWriter(std::shared_ptr<BiffXl::BookModel> &book, int finishTimeoutMs = kFinishTimeoutMs);
     // Ends the worker as finish() does, if it still runs.
     ~CXlsRecordWriter() override;
