@@ -127,7 +127,7 @@ void CDeviceMonitor::probed(bool answered, const CNetworkProbe::Identity &identi
     }
     if (identity.name != m_entry->name || identity.sensors != m_entry->anzSens
         || identity.measurements != m_entry->anzMessw || identity.perTemperature != m_entry->chanPerTemp) {
-        emit notice(tr("%1 answers at its address; take it into use with Refresh and Initialize.")
+        emit notice(tr("%1 answers at its address; to use it, Deinitialize, then Refresh and Initialize.")
                         .arg(identity.name));
         return;
     }

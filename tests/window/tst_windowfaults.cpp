@@ -128,7 +128,8 @@ void TstWindowFaults::networkedDeviceFaults_data()
     QTest::newRow("junk") << "junk" << "is not answering since";
     QTest::newRow("flood") << "flood" << "is not answering since";
     QTest::newRow("closes the connection") << "close" << "closed the connection at";
-    QTest::newRow("gone, then another good device on its port") << "replaced" << "closed the connection at";
+    QTest::newRow("gone, then a good device on its port") << "replaced" << "closed the connection at";
+    QTest::newRow("gone, then another kind of device on its port") << "other" << "closed the connection at";
 }
 
 // Whatever the networked device does, the window tells it at once, greys the
@@ -198,10 +199,23 @@ void TstWindowFaults::networkedDeviceFaults()
 
     if (fault == QLatin1String("flood"))
         device->setChatter({}, 0);
-    else if (fault == QLatin1String("replaced")) {
+    else if (fault == QLatin1String("replaced") || fault == QLatin1String("other")) {
         QTest::qWait(1500); // a few attempts find nothing
-        device = std::make_unique<FakeTcpDeviceThread>(config, port);
+        FakeTcpDevice::Config next = config;
+        if (fault == QLatin1String("other"))
+            next.sensors = 12;
+        device = std::make_unique<FakeTcpDeviceThread>(next, port);
         QCOMPARE(device->port(), port);
+    }
+    if (fault == QLatin1String("other")) {
+        // Not taken into use unasked: the operator is told how to.
+        const int toldOther = waitFor(QStringLiteral("answers at its address"));
+        QVERIFY2(toldOther > toldFault, qPrintable(told(w)));
+        QCOMPARE(shown[toldOther].line,
+                 name + QStringLiteral(" answers at its address; to use it, Deinitialize, then Refresh and Initialize."));
+        QVERIFY(shown[toldOther].label.startsWith(name + QStringLiteral(" \u2014 not answering since ")));
+        QVERIFY(shown[toldOther].grey);
+        return;
     }
     const int toldBack = waitFor(QStringLiteral("answers again since"));
     QVERIFY2(toldBack > toldFault, qPrintable(told(w)));

@@ -249,8 +249,8 @@
     </message>
     <message>
         <location filename="../../engine/cdevicemonitor.cpp" line="130"/>
-        <source>%1 answers at its address; take it into use with Refresh and Initialize.</source>
-        <translation>%1 antwortet an seiner Adresse; mit Aktualisieren und Initialisieren in Gebrauch nehmen.</translation>
+        <source>%1 answers at its address; to use it, Deinitialize, then Refresh and Initialize.</source>
+        <translation>%1 antwortet an seiner Adresse; zum Verwenden Deinitialisieren, dann Aktualisieren und Initialisieren.</translation>
     </message>
     <message>
         <location filename="../../engine/cdevicemonitor.cpp" line="146"/>
