@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TstSettingsRecords : public QObject
 {
     Q_OBJECT
@@ -228,20 +230,24 @@ private slots:
     void unreadableFileIsNotedOnce_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("junk") << "plot.ini" << false << "it is not a settings file";
-        QTest::newRow("folder in its place") << "alarm.ini" << true << "a folder stands in its place";
+        QTest::newRow("junk") << "plot.ini" << "junk" << "it is not a settings file";
+        QTest::newRow("folder in its place") << "alarm.ini" << "folder" << "a folder stands in its place";
+        // Never opened: reading a pipe would hold the start-up for good.
+        QTest::newRow("pipe in its place") << "dataConfig.ini" << "pipe" << "it is not a regular file";
     }
     void unreadableFileIsNotedOnce()
     {
         QFETCH(QString, file);
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         QFETCH(QString, reason);
         TestWorkDir work;
         IniFileStatus::takeUnreadable();
-        if (folder)
+        if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(file));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         else
             QVERIFY(work.writeFile(file, QByteArray("\x01\x02[[[\xff\xfe=\n=\n[Plot\nreplot")));
         MPlotConfigStruct plot;
