@@ -5,6 +5,7 @@
 #include "cdata.h"
 #include "cplotfileparser.h"
 #include "crecordinglines.h"
+#include "fieldmagnitude.h"
 #include "mresizeplotaxis.h"
 #include "plotlogging.h"
 
@@ -304,44 +305,25 @@ void CCustomPlot::replot(RawDllData _data)
     const qint32 e = elapsedSince(m_data->plotStartTime, _data.time);
 
     const int n = qMax(0, _data.count);
-    if (m_sums.size() < n) {
-        m_sums.resize(n);
-        m_counts.resize(n);
-    }
-    for (int i = 0; i < n; ++i) {
-        if (_data.status[i] == RawDllData::Valid) {
-            m_sums[i] += _data.values[i];
-            ++m_counts[i];
-        }
-    }
-    bool complete = false;
-    for (int i = 0; i < n && !complete; ++i)
-        complete = m_counts.at(i) >= m_data->plotAverage;
-
-    if (complete) {
-        for (int i = 0; i < n; ++i)
-            if (m_counts.at(i) > 0)
-                m_sums[i] /= float(m_counts.at(i));
+    m_window.add(_data);
+    if (m_window.anyReached(n, m_data->plotAverage)) {
         const double key = e / 1000.0;
         const int channels = m_data->blockGeometry.channelsPerSample();
         const int graphs = m_plot->graphCount();
         bool withTotal = true;
         for (int j = 0; j < channels; ++j) {
-            const bool has = j < n && m_counts.at(j) >= 1;
+            const bool has = j < n && m_window.count(j) >= 1;
             if (has && j < graphs)
-                addPoint(j, key, double(m_sums.at(j)));
+                addPoint(j, key, m_window.average(j));
             if (!has && j < 3)
                 withTotal = false;
         }
         if (withTotal && channels < graphs) {
-            auto mean = [&](int i) { return i < n ? double(m_sums.at(i)) : 0.0; };
-            addPoint(channels, key, std::sqrt(mean(0) * mean(0) + mean(1) * mean(1) + mean(2) * mean(2)));
+            auto mean = [&](int i) { return i < n ? m_window.average(i) : 0.0; };
+            addPoint(channels, key, double(fieldMagnitude(mean(0), mean(1), mean(2))));
         }
         trimGraphs(e);
-        for (int i = 0; i < n; ++i) {
-            m_sums[i] = 0;
-            m_counts[i] = 0;
-        }
+        m_window.clear(n);
     }
     repaintStep(e);
 }

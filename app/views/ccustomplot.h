@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cchannelaverager.h"
 #include "cgraphrangeindex.h"
 #include "mchannelstruct.h"
 #include "mplotconfigstruct.h"
@@ -142,8 +143,7 @@ private:
     double m_trimTime = kTrimPeriod;
     double m_trimPeriod = kTrimPeriod;
     bool m_updateAllowed = false;
-    QVector<float> m_sums;
-    QVector<qint32> m_counts;
+    CChannelAverager m_window; // the averaging window of the samples
     bool m_built = false;
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
