@@ -28,6 +28,16 @@ bool onRightAxisByIndex(int i)
     return (i + 1) % 4 == 0;
 }
 
+// The axes of the graphs of a sample's channels: every fourth channel is a
+// temperature, on the right "°C" axis.
+QVector<bool> rightAxisByIndex(int channels)
+{
+    QVector<bool> right(qMax(0, channels));
+    for (int i = 0; i < right.size(); ++i)
+        right[i] = onRightAxisByIndex(i);
+    return right;
+}
+
 QPen zeroLinePen()
 {
     return QPen(QBrush(Qt::black), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
@@ -113,6 +123,11 @@ void CCustomPlot::createPlots(QWidget *parent)
     m_dataPlot = new QCustomPlot(parent);
     m_dataPlot->setInteractions(all);
     m_dataPlot->hide();
+
+    // The graphs are never shown in a legend, and a legend item makes every
+    // removal of a graph lay the whole legend out again.
+    for (QCustomPlot *plot : {m_plot, m_dataPlot})
+        plot->setAutoAddPlottableToLegend(false);
 }
 
 void CCustomPlot::connectMenu()
@@ -244,23 +259,15 @@ void CCustomPlot::buildGraphs(const QVector<bool> &onRightAxis, bool withTotal)
 
 void CCustomPlot::updateDisplay(bool active)
 {
-    if (active) {
-        const int n = m_data->blockGeometry.channelsPerSample();
-        QVector<bool> right(n);
-        for (int i = 0; i < n; ++i)
-            right[i] = onRightAxisByIndex(i);
-        buildGraphs(right, true);
-    }
+    if (active)
+        buildGraphs(rightAxisByIndex(m_data->blockGeometry.channelsPerSample()), true);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
 }
 
 void CCustomPlot::updateDisplay(int totalChannelCount)
 {
-    QVector<bool> right(qMax(0, totalChannelCount));
-    for (int i = 0; i < right.size(); ++i)
-        right[i] = onRightAxisByIndex(i);
-    buildGraphs(right, false);
+    buildGraphs(rightAxisByIndex(totalChannelCount), false);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
 }
@@ -797,7 +804,7 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     CPlotFileParser::Header header;
     const bool parsed = CPlotFileParser::parseHeader(head, header);
     qCDebug(lcViews) << "Channel" << header.fieldChannels;
-    qCDebug(lcViews) << "TotalChannel" << header.columns();
+    qCDebug(lcViews) << "TotalChannel" << header.graphs();
     if (!parsed) {
         showParseError();
         return;
@@ -806,8 +813,15 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     for (int j = 0; j < header.offsets.size(); ++j)
         qCDebug(lcViews) << "Offset" << j << header.offsets.at(j);
 
+    for (int c = 0; c < header.graphOfColumn.size(); ++c) {
+        if (header.graphOfColumn.at(c) == CPlotFileParser::kLeftOut)
+            qCInfo(lcViews).nospace() << "Column " << c + 1 << " " << header.columnTitles.at(c)
+                                      << " has no graph: left out";
+    }
+
     clearPlot();
-    buildGraphs(header.temperatureColumns, false);
+    // The graphs of a live measurement of the device the file was recorded from.
+    buildGraphs(rightAxisByIndex(header.channels), header.hasTotal);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
     m_plot->replot(QCustomPlot::rpRefreshHint);
@@ -815,9 +829,16 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     // The rows arrive faster than any repaint: one repaint at the end.
     m_loading = true;
     RawDllData row;
+    bool untitledLogged = false;
     while (lines.next(line)) {
-        if (CPlotFileParser::parseRow(line, header.columns(), row))
-            replotData(row);
+        bool untitled = false;
+        if (!CPlotFileParser::parseRow(line, header, row, &untitled))
+            continue;
+        if (untitled && !untitledLogged) {
+            untitledLogged = true;
+            qCInfo(lcViews) << "Columns without a title have no graph: left out";
+        }
+        replotData(row);
     }
     m_loading = false;
     if (m_repaintPending)
