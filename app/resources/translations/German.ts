@@ -240,7 +240,7 @@
 <context>
     <name>CRecordingLines</name>
     <message>
-        <location filename="../../views/crecordinglines.cpp" line="65"/>
+        <location filename="../../views/crecordinglines.cpp" line="66"/>
         <source>not a workbook</source>
         <translation>keine Arbeitsmappe</translation>
     </message>
@@ -341,12 +341,12 @@
 <context>
     <name>MAboutGui</name>
     <message>
-        <location filename="../../shell/maboutgui.cpp" line="188"/>
+        <location filename="../../window/maboutgui.cpp" line="188"/>
         <source>About</source>
         <translation>Über</translation>
     </message>
     <message>
-        <location filename="../../shell/maboutgui.cpp" line="192"/>
+        <location filename="../../window/maboutgui.cpp" line="192"/>
         <source>Visit the web site of %1: %2</source>
         <translation>Besuchen Sie die Webseite von %1: %2</translation>
     </message>
@@ -354,12 +354,12 @@
 <context>
     <name>MAdminHandle</name>
     <message>
-        <location filename="../../shell/madminhandle.cpp" line="36"/>
+        <location filename="../../window/madminhandle.cpp" line="36"/>
         <source>Insert password</source>
         <translation>Passwort eingeben</translation>
     </message>
     <message>
-        <location filename="../../shell/madminhandle.cpp" line="36"/>
+        <location filename="../../window/madminhandle.cpp" line="36"/>
         <source>Please insert the password:</source>
         <translation>Bitte geben Sie das Passwort ein:</translation>
     </message>
@@ -416,94 +416,94 @@
 <context>
     <name>MChannelWidget</name>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="182"/>
+        <location filename="../../views/mchannelwidget.cpp" line="177"/>
         <source>Show/Hide graph in plotter
 Right-click to assign a color</source>
         <translation>Graph im Plotter zeigen/verbergen
 Rechtsklick, um eine Farbe zuzuweisen</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="183"/>
+        <location filename="../../views/mchannelwidget.cpp" line="178"/>
         <source>Offset of the channel</source>
         <translation>Offset des Kanals</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="184"/>
+        <location filename="../../views/mchannelwidget.cpp" line="179"/>
         <source>Peak to peak calculation of the channel in the current visual range</source>
         <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="362"/>
+        <location filename="../../views/mchannelwidget.cpp" line="357"/>
         <source>Channels</source>
         <translation>Kanäle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="363"/>
+        <location filename="../../views/mchannelwidget.cpp" line="358"/>
         <source>Visibility</source>
         <translation>Sichtbarkeit</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="364"/>
+        <location filename="../../views/mchannelwidget.cpp" line="359"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="365"/>
+        <location filename="../../views/mchannelwidget.cpp" line="360"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="366"/>
+        <location filename="../../views/mchannelwidget.cpp" line="361"/>
         <source>Peak-Peak</source>
         <translation>Spitze-Spitze</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <location filename="../../views/mchannelwidget.cpp" line="369"/>
         <source>BTotal</source>
         <translation>BTotal</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="374"/>
+        <location filename="../../views/mchannelwidget.cpp" line="369"/>
         <source>Activate/ Deactivate every BTotal channel</source>
         <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <location filename="../../views/mchannelwidget.cpp" line="370"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="375"/>
+        <location filename="../../views/mchannelwidget.cpp" line="370"/>
         <source>Activate/ Deactivate every channel</source>
         <translation>Alle Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <location filename="../../views/mchannelwidget.cpp" line="371"/>
         <source> X </source>
         <translation> X </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="376"/>
+        <location filename="../../views/mchannelwidget.cpp" line="371"/>
         <source>Activate/ Deactivate every x channel</source>
         <translation>Alle x-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <location filename="../../views/mchannelwidget.cpp" line="372"/>
         <source> Y </source>
         <translation> Y </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="377"/>
+        <location filename="../../views/mchannelwidget.cpp" line="372"/>
         <source>Activate/ Deactivate every y channel</source>
         <translation>Alle y-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <location filename="../../views/mchannelwidget.cpp" line="373"/>
         <source> Z </source>
         <translation> Z </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="378"/>
+        <location filename="../../views/mchannelwidget.cpp" line="373"/>
         <source>Activate/ Deactivate every z channel</source>
         <translation>Alle z-Kanäle ein-/ausschalten</translation>
     </message>
@@ -678,120 +678,120 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MNumericGui</name>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="620"/>
-        <location filename="../../views/mnumericgui.cpp" line="694"/>
+        <location filename="../../views/mnumericgui.cpp" line="621"/>
+        <location filename="../../views/mnumericgui.cpp" line="681"/>
         <source>Channel &apos;%1&apos;</source>
         <translation>Kanal &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="633"/>
+        <location filename="../../views/mnumericgui.cpp" line="634"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="634"/>
+        <location filename="../../views/mnumericgui.cpp" line="635"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="635"/>
+        <location filename="../../views/mnumericgui.cpp" line="636"/>
         <source>Channel</source>
         <translation>Kanal</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="636"/>
+        <location filename="../../views/mnumericgui.cpp" line="637"/>
         <source>Average</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="637"/>
+        <location filename="../../views/mnumericgui.cpp" line="638"/>
         <source>Amount</source>
         <translation>Anzahl</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="638"/>
+        <location filename="../../views/mnumericgui.cpp" line="639"/>
         <source>Set the amount of values that gets averaged</source>
         <translation>Anzahl der Werte, die gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="644"/>
+        <location filename="../../views/mnumericgui.cpp" line="642"/>
         <source>Show the highest value</source>
         <translation>Den höchsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="645"/>
+        <location filename="../../views/mnumericgui.cpp" line="643"/>
         <source>Show the lowest value</source>
         <translation>Den niedrigsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="646"/>
+        <location filename="../../views/mnumericgui.cpp" line="644"/>
         <source>Set the alarm active</source>
         <translation>Den Alarm aktivieren</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="647"/>
+        <location filename="../../views/mnumericgui.cpp" line="645"/>
         <source>Set the value at which the alarm gets triggerd</source>
         <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="655"/>
+        <location filename="../../views/mnumericgui.cpp" line="649"/>
         <source>Hold Max/Min</source>
         <translation>Max/Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="656"/>
+        <location filename="../../views/mnumericgui.cpp" line="650"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <location filename="../../views/mnumericgui.cpp" line="651"/>
         <source>Hold Max</source>
         <translation>Max halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="658"/>
+        <location filename="../../views/mnumericgui.cpp" line="652"/>
         <source>Hold Min</source>
         <translation>Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="659"/>
-        <location filename="../../views/mnumericgui.cpp" line="671"/>
+        <location filename="../../views/mnumericgui.cpp" line="653"/>
+        <location filename="../../views/mnumericgui.cpp" line="660"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="660"/>
-        <location filename="../../views/mnumericgui.cpp" line="672"/>
+        <location filename="../../views/mnumericgui.cpp" line="654"/>
+        <location filename="../../views/mnumericgui.cpp" line="661"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
         <source>Alarm Max</source>
         <translation>Alarm Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <location filename="../../views/mnumericgui.cpp" line="658"/>
         <source>Alarm Min</source>
         <translation>Alarm Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="680"/>
+        <location filename="../../views/mnumericgui.cpp" line="667"/>
         <source>Arithmetic Mean</source>
         <translation>Arithmetisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="681"/>
+        <location filename="../../views/mnumericgui.cpp" line="668"/>
         <source>Root Mean Square</source>
         <translation>Quadratisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="688"/>
+        <location filename="../../views/mnumericgui.cpp" line="675"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="696"/>
+        <location filename="../../views/mnumericgui.cpp" line="683"/>
         <source>Choose a channel</source>
         <translation>Einen Kanal wählen</translation>
     </message>
@@ -839,7 +839,7 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
         <translation>Anzahl der Werte, die im Diagramm gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mplotquicklaunch.cpp" line="53"/>
+        <location filename="../../views/mplotquicklaunch.cpp" line="52"/>
         <source>value(s)</source>
         <translation>Wert(e)</translation>
     </message>
@@ -956,214 +956,214 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MSaveDataGui</name>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="181"/>
+        <location filename="../../pages/msavedatagui.cpp" line="188"/>
         <source>Not allowed</source>
         <translation>Nicht erlaubt</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="211"/>
-        <location filename="../../pages/msavedatagui.cpp" line="404"/>
+        <location filename="../../pages/msavedatagui.cpp" line="218"/>
+        <location filename="../../pages/msavedatagui.cpp" line="411"/>
         <source>Change Directory</source>
         <translation>Ordner wechseln</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="282"/>
+        <location filename="../../pages/msavedatagui.cpp" line="289"/>
         <source>Method</source>
         <translation>Methode</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="310"/>
-        <location filename="../../pages/msavedatagui.cpp" line="335"/>
+        <location filename="../../pages/msavedatagui.cpp" line="317"/>
+        <location filename="../../pages/msavedatagui.cpp" line="342"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="311"/>
+        <location filename="../../pages/msavedatagui.cpp" line="318"/>
         <source>The folder %1 does not exist or cannot be written. No recording was started.</source>
         <translation>Der Ordner %1 existiert nicht oder ist nicht beschreibbar. Es wurde keine Aufzeichnung gestartet.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="336"/>
+        <location filename="../../pages/msavedatagui.cpp" line="343"/>
         <source>The settings could not be written to %1.</source>
         <translation>Die Einstellungen konnten nicht in %1 geschrieben werden.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="397"/>
+        <location filename="../../pages/msavedatagui.cpp" line="404"/>
         <source>Save Measurement</source>
         <translation>Messung speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="398"/>
+        <location filename="../../pages/msavedatagui.cpp" line="405"/>
         <source>File Configuration</source>
         <translation>Dateieinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="399"/>
+        <location filename="../../pages/msavedatagui.cpp" line="406"/>
         <source>Averaging</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="400"/>
+        <location filename="../../pages/msavedatagui.cpp" line="407"/>
         <source>File Prefix + Name + Type:</source>
         <translation>Dateipräfix + Name + Typ:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="401"/>
+        <location filename="../../pages/msavedatagui.cpp" line="408"/>
         <source>File Counter:</source>
         <translation>Dateizähler:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="402"/>
+        <location filename="../../pages/msavedatagui.cpp" line="409"/>
         <source>Directory Path:</source>
         <translation>Ordnerpfad:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="403"/>
+        <location filename="../../pages/msavedatagui.cpp" line="410"/>
         <source>Complete Filepath + Name:</source>
         <translation>Vollständiger Dateipfad + Name:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="405"/>
+        <location filename="../../pages/msavedatagui.cpp" line="412"/>
         <source>Start saving measurement</source>
         <translation>Messung aufzeichnen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="406"/>
+        <location filename="../../pages/msavedatagui.cpp" line="413"/>
         <source>Save settings persistent</source>
         <translation>Einstellungen dauerhaft speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="407"/>
+        <location filename="../../pages/msavedatagui.cpp" line="414"/>
         <source>Default</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="408"/>
+        <location filename="../../pages/msavedatagui.cpp" line="415"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="409"/>
+        <location filename="../../pages/msavedatagui.cpp" line="416"/>
         <source>No average</source>
         <translation>Keine Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="410"/>
+        <location filename="../../pages/msavedatagui.cpp" line="417"/>
         <source>Average by time</source>
         <translation>Mittelung über Zeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="411"/>
+        <location filename="../../pages/msavedatagui.cpp" line="418"/>
         <source>Average by value</source>
         <translation>Mittelung über Anzahl</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="413"/>
+        <location filename="../../pages/msavedatagui.cpp" line="420"/>
         <source>Set the name of the file</source>
         <translation>Dateinamen festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="414"/>
+        <location filename="../../pages/msavedatagui.cpp" line="421"/>
         <source>Set the file counter</source>
         <translation>Dateizähler festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="415"/>
+        <location filename="../../pages/msavedatagui.cpp" line="422"/>
         <source>Set the file prefix</source>
         <translation>Dateipräfix festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="416"/>
+        <location filename="../../pages/msavedatagui.cpp" line="423"/>
         <source>Choose filetype</source>
         <translation>Dateityp wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="417"/>
+        <location filename="../../pages/msavedatagui.cpp" line="424"/>
         <source>Start writing the file with these settings</source>
         <translation>Datei mit diesen Einstellungen schreiben</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="418"/>
+        <location filename="../../pages/msavedatagui.cpp" line="425"/>
         <source>Save settings for next startup</source>
         <translation>Einstellungen für den nächsten Start speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="419"/>
+        <location filename="../../pages/msavedatagui.cpp" line="426"/>
         <source>Close this window</source>
         <translation>Dieses Fenster schließen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="420"/>
+        <location filename="../../pages/msavedatagui.cpp" line="427"/>
         <source>Choose place to save file</source>
         <translation>Speicherort der Datei wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="421"/>
+        <location filename="../../pages/msavedatagui.cpp" line="428"/>
         <source>Restore default settings</source>
         <translation>Standardeinstellungen wiederherstellen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="422"/>
+        <location filename="../../pages/msavedatagui.cpp" line="429"/>
         <source>Don&apos;t use averaging</source>
         <translation>Keine Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="423"/>
+        <location filename="../../pages/msavedatagui.cpp" line="430"/>
         <source>Use the set time for averaging</source>
         <translation>Die eingestellte Zeit zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="425"/>
+        <location filename="../../pages/msavedatagui.cpp" line="432"/>
         <source>Use the set value for averaging</source>
         <translation>Die eingestellte Anzahl zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="426"/>
+        <location filename="../../pages/msavedatagui.cpp" line="433"/>
         <source> in hours</source>
         <translation> in Stunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="427"/>
+        <location filename="../../pages/msavedatagui.cpp" line="434"/>
         <source> in minutes</source>
         <translation> in Minuten</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="428"/>
+        <location filename="../../pages/msavedatagui.cpp" line="435"/>
         <source> in seconds</source>
         <translation> in Sekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="429"/>
+        <location filename="../../pages/msavedatagui.cpp" line="436"/>
         <source> in milliseconds</source>
         <translation> in Millisekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="431"/>
+        <location filename="../../pages/msavedatagui.cpp" line="438"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="432"/>
+        <location filename="../../pages/msavedatagui.cpp" line="439"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="433"/>
+        <location filename="../../pages/msavedatagui.cpp" line="440"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="434"/>
+        <location filename="../../pages/msavedatagui.cpp" line="441"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <location filename="../../pages/msavedatagui.cpp" line="445"/>
         <source>Date+Time</source>
         <translation>Datum+Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <location filename="../../pages/msavedatagui.cpp" line="445"/>
         <source>Counter</source>
         <translation>Zähler</translation>
     </message>
@@ -1412,84 +1412,84 @@ Soll sie überschrieben werden?</translation>
 <context>
     <name>MServiceGroup</name>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="32"/>
+        <location filename="../../pages/mservicegroup.cpp" line="28"/>
         <source>Select firmware</source>
         <translation>Firmware auswählen</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="107"/>
+        <location filename="../../pages/mservicegroup.cpp" line="95"/>
         <source>Service</source>
         <translation>Service</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="108"/>
+        <location filename="../../pages/mservicegroup.cpp" line="96"/>
         <source>Upgrade the firmware</source>
         <translation>Firmware aktualisieren</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="118"/>
+        <location filename="../../pages/mservicegroup.cpp" line="106"/>
         <source>VaVa-Dididi (v. </source>
         <translation>VaVa-Dididi (v. </translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="255"/>
+        <location filename="../../pages/mservicegroup.cpp" line="243"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="256"/>
+        <location filename="../../pages/mservicegroup.cpp" line="244"/>
         <source>The VaVa-Dididi is not connected. 
 Try again.</source>
         <translation>Das VaVa-Dididi ist nicht verbunden. 
 Versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <location filename="../../pages/mservicegroup.cpp" line="257"/>
         <source>Error parsing file</source>
         <translation>Fehler beim Lesen der Datei</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="269"/>
+        <location filename="../../pages/mservicegroup.cpp" line="258"/>
         <source>The given file failed to parse.</source>
         <translation>Die gewählte Datei konnte nicht gelesen werden.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <location filename="../../pages/mservicegroup.cpp" line="279"/>
         <source>Invalid</source>
         <translation>Ungültig</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="291"/>
+        <location filename="../../pages/mservicegroup.cpp" line="279"/>
         <source>Invalid file.</source>
         <translation>Ungültige Datei.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="304"/>
+        <location filename="../../pages/mservicegroup.cpp" line="292"/>
         <source>The flashing tool &quot;%1&quot; was not found: install it, or set its path as &quot;%2&quot; in the group &quot;Firmware&quot; of &quot;ConfigFile.ini&quot;.</source>
         <translation>Das Flash-Werkzeug &quot;%1&quot; wurde nicht gefunden: Installieren Sie es oder tragen Sie seinen Pfad als &quot;%2&quot; in der Gruppe &quot;Firmware&quot; von &quot;ConfigFile.ini&quot; ein.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="319"/>
+        <location filename="../../pages/mservicegroup.cpp" line="307"/>
         <source>Upgrade stopped</source>
         <translation>Aktualisierung abgebrochen</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="320"/>
+        <location filename="../../pages/mservicegroup.cpp" line="308"/>
         <source>The upgrade was stopped before it finished: the VaVa-Dididi is not completely upgraded. Run the upgrade again.</source>
         <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Das VaVa-Dididi ist nicht vollständig aktualisiert. Starten Sie die Aktualisierung erneut.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="326"/>
+        <location filename="../../pages/mservicegroup.cpp" line="314"/>
         <source>Done.</source>
         <translation>Fertig.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <location filename="../../pages/mservicegroup.cpp" line="316"/>
         <source>Unplug VaVa-Dididi</source>
         <translation>VaVa-Dididi abstecken</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="328"/>
+        <location filename="../../pages/mservicegroup.cpp" line="317"/>
         <source>Please unplug the VaVa-Dididi now!</source>
         <translation>Bitte stecken Sie das VaVa-Dididi jetzt ab!</translation>
     </message>
@@ -1643,22 +1643,22 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MStatusBar</name>
     <message>
-        <location filename="../../shell/mstatusbar.cpp" line="98"/>
+        <location filename="../../window/mstatusbar.cpp" line="98"/>
         <source>Sensors:</source>
         <translation>Sensoren:</translation>
     </message>
     <message>
-        <location filename="../../shell/mstatusbar.cpp" line="99"/>
+        <location filename="../../window/mstatusbar.cpp" line="99"/>
         <source>Channels per Sensor:</source>
         <translation>Kanäle pro Sensor:</translation>
     </message>
     <message>
-        <location filename="../../shell/mstatusbar.cpp" line="100"/>
+        <location filename="../../window/mstatusbar.cpp" line="100"/>
         <source>Temperature per Sensor:</source>
         <translation>Temperatur pro Sensor:</translation>
     </message>
     <message>
-        <location filename="../../shell/mstatusbar.cpp" line="101"/>
+        <location filename="../../window/mstatusbar.cpp" line="101"/>
         <source>Frequency:</source>
         <translation>Frequenz:</translation>
     </message>
@@ -1666,232 +1666,232 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MTopBarGui</name>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="249"/>
+        <location filename="../../window/mtopbargui.cpp" line="249"/>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="250"/>
+        <location filename="../../window/mtopbargui.cpp" line="250"/>
         <source>Search for new connected devices</source>
         <translation>Nach neu angeschlossenen Geräten suchen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="252"/>
+        <location filename="../../window/mtopbargui.cpp" line="252"/>
         <source>Select a device to use</source>
         <translation>Ein Gerät zur Verwendung auswählen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="253"/>
-        <location filename="../../shell/mtopbargui.cpp" line="255"/>
+        <location filename="../../window/mtopbargui.cpp" line="253"/>
+        <location filename="../../window/mtopbargui.cpp" line="255"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="254"/>
+        <location filename="../../window/mtopbargui.cpp" line="254"/>
         <source>Show offset settings</source>
         <translation>Offset-Einstellungen anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="256"/>
+        <location filename="../../window/mtopbargui.cpp" line="256"/>
         <source>Average a certain amount of values on all channels to reset all following data to zero</source>
         <translation>Eine bestimmte Anzahl von Werten auf allen Kanälen mitteln, um alle folgenden Daten auf null zu setzen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="258"/>
+        <location filename="../../window/mtopbargui.cpp" line="258"/>
         <source>Reset Offset</source>
         <translation>Offset zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="259"/>
+        <location filename="../../window/mtopbargui.cpp" line="259"/>
         <source>Set the offset on all channels to zero</source>
         <translation>Den Offset auf allen Kanälen auf null setzen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="260"/>
+        <location filename="../../window/mtopbargui.cpp" line="260"/>
         <source>Stop</source>
         <translation>Stopp</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="261"/>
+        <location filename="../../window/mtopbargui.cpp" line="261"/>
         <source>Stop the measurement</source>
         <translation>Die Messung beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="262"/>
+        <location filename="../../window/mtopbargui.cpp" line="262"/>
         <source>Plot..</source>
         <translation>Diagramm..</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="263"/>
+        <location filename="../../window/mtopbargui.cpp" line="263"/>
         <source>Show the settings for the plot</source>
         <translation>Die Einstellungen des Diagramms anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="264"/>
+        <location filename="../../window/mtopbargui.cpp" line="264"/>
         <source>Alarm..</source>
         <translation>Alarm..</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="265"/>
+        <location filename="../../window/mtopbargui.cpp" line="265"/>
         <source>Show the settings for the alarm</source>
         <translation>Die Einstellungen des Alarms anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="266"/>
+        <location filename="../../window/mtopbargui.cpp" line="266"/>
         <source>Save plot</source>
         <translation>Diagramm speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="267"/>
+        <location filename="../../window/mtopbargui.cpp" line="267"/>
         <source>Save the current plot</source>
         <translation>Das aktuelle Diagramm speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="268"/>
-        <location filename="../../shell/mtopbargui.cpp" line="428"/>
-        <location filename="../../shell/mtopbargui.cpp" line="429"/>
+        <location filename="../../window/mtopbargui.cpp" line="268"/>
+        <location filename="../../window/mtopbargui.cpp" line="428"/>
+        <location filename="../../window/mtopbargui.cpp" line="429"/>
         <source>Open the save menu</source>
         <translation>Das Speichermenü öffnen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="269"/>
+        <location filename="../../window/mtopbargui.cpp" line="269"/>
         <source>Open the settings</source>
         <translation>Die Einstellungen öffnen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="270"/>
+        <location filename="../../window/mtopbargui.cpp" line="270"/>
         <source>Open the language settings</source>
         <translation>Die Spracheinstellungen öffnen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="271"/>
+        <location filename="../../window/mtopbargui.cpp" line="271"/>
         <source>Change the size of the gui</source>
         <translation>Die Größe der Oberfläche ändern</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="272"/>
+        <location filename="../../window/mtopbargui.cpp" line="272"/>
         <source>Show information about the application</source>
         <translation>Informationen über das Programm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="273"/>
+        <location filename="../../window/mtopbargui.cpp" line="273"/>
         <source>Close the application</source>
         <translation>Das Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="274"/>
+        <location filename="../../window/mtopbargui.cpp" line="274"/>
         <source>Normal</source>
         <translation>Normal</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="275"/>
+        <location filename="../../window/mtopbargui.cpp" line="275"/>
         <source>Large</source>
         <translation>Groß</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="276"/>
+        <location filename="../../window/mtopbargui.cpp" line="276"/>
         <source>Extra Large</source>
         <translation>Sehr groß</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="277"/>
+        <location filename="../../window/mtopbargui.cpp" line="277"/>
         <source>Sensors..</source>
         <translation>Sensoren..</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="278"/>
+        <location filename="../../window/mtopbargui.cpp" line="278"/>
         <source>Console..</source>
         <translation>Konsole..</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="280"/>
-        <location filename="../../shell/mtopbargui.cpp" line="416"/>
-        <location filename="../../shell/mtopbargui.cpp" line="417"/>
+        <location filename="../../window/mtopbargui.cpp" line="280"/>
+        <location filename="../../window/mtopbargui.cpp" line="416"/>
+        <location filename="../../window/mtopbargui.cpp" line="417"/>
         <source>Stop saving</source>
         <translation>Speichern beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="281"/>
+        <location filename="../../window/mtopbargui.cpp" line="281"/>
         <source>Stop saving after confirmation</source>
         <translation>Speichern nach Bestätigung beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="283"/>
+        <location filename="../../window/mtopbargui.cpp" line="283"/>
         <source>Save measurement</source>
         <translation>Messung speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="284"/>
+        <location filename="../../window/mtopbargui.cpp" line="284"/>
         <source>Save the measurement into a file</source>
         <translation>Die Messung in eine Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="286"/>
+        <location filename="../../window/mtopbargui.cpp" line="286"/>
         <source>Load measurement</source>
         <translation>Messung laden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="287"/>
+        <location filename="../../window/mtopbargui.cpp" line="287"/>
         <source>Load a measurement from a file to the plot</source>
         <translation>Eine Messung aus einer Datei in das Diagramm laden</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="293"/>
+        <location filename="../../window/mtopbargui.cpp" line="293"/>
         <source>Deinitialize</source>
         <translation>Deinitialisieren</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="294"/>
+        <location filename="../../window/mtopbargui.cpp" line="294"/>
         <source>Deinitialize the device</source>
         <translation>Das Gerät deinitialisieren</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="296"/>
+        <location filename="../../window/mtopbargui.cpp" line="296"/>
         <source>Initialize</source>
         <translation>Initialisieren</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="297"/>
+        <location filename="../../window/mtopbargui.cpp" line="297"/>
         <source>Initialize the chosen device</source>
         <translation>Das gewählte Gerät initialisieren</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="304"/>
+        <location filename="../../window/mtopbargui.cpp" line="304"/>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="305"/>
+        <location filename="../../window/mtopbargui.cpp" line="305"/>
         <source>Pause/Continue the measurement</source>
         <translation>Die Messung anhalten/fortsetzen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="308"/>
+        <location filename="../../window/mtopbargui.cpp" line="308"/>
         <source>Start</source>
         <translation>Start</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="309"/>
+        <location filename="../../window/mtopbargui.cpp" line="309"/>
         <source>Begin the measurement</source>
         <translation>Die Messung beginnen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="495"/>
+        <location filename="../../window/mtopbargui.cpp" line="495"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="495"/>
+        <location filename="../../window/mtopbargui.cpp" line="495"/>
         <source>Please stop the current measurement before loading any file!</source>
         <translation>Bitte beenden Sie die laufende Messung, bevor Sie eine Datei laden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="500"/>
+        <location filename="../../window/mtopbargui.cpp" line="500"/>
         <source>Select measurement file</source>
         <translation>Messdatei auswählen</translation>
     </message>
     <message>
-        <location filename="../../shell/mtopbargui.cpp" line="501"/>
+        <location filename="../../window/mtopbargui.cpp" line="501"/>
         <source>Measurement File</source>
         <translation>Messdatei</translation>
     </message>
@@ -1899,165 +1899,164 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>Orvex</name>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="192"/>
+        <location filename="../../window/orvex.cpp" line="200"/>
         <source>Control</source>
         <translation>Steuerung</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="236"/>
+        <location filename="../../window/orvex.cpp" line="244"/>
         <source>© Quenlo Messtechnik. All rights reserved.</source>
         <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="237"/>
+        <location filename="../../window/orvex.cpp" line="245"/>
         <source>Phone: </source>
         <translation>Telefon: </translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="237"/>
+        <location filename="../../window/orvex.cpp" line="245"/>
         <source>Fax: </source>
         <translation>Fax: </translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="238"/>
+        <location filename="../../window/orvex.cpp" line="246"/>
         <source>e-Mail: </source>
         <translation>E-Mail: </translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="339"/>
-        <location filename="../../shell/window/orvex.cpp" line="926"/>
+        <location filename="../../window/orvex.cpp" line="347"/>
+        <location filename="../../window/orvex.cpp" line="922"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="645"/>
+        <location filename="../../window/orvex.cpp" line="653"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="652"/>
-        <location filename="../../shell/window/orvex.cpp" line="677"/>
+        <location filename="../../window/orvex.cpp" line="114"/>
         <source>Scan still getting saved. Stoping the scan will also end the saving.
 Really stop scan?</source>
         <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="684"/>
+        <location filename="../../window/orvex.cpp" line="687"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="684"/>
+        <location filename="../../window/orvex.cpp" line="687"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="728"/>
-        <location filename="../../shell/window/orvex.cpp" line="770"/>
-        <location filename="../../shell/window/orvex.cpp" line="784"/>
+        <location filename="../../window/orvex.cpp" line="731"/>
+        <location filename="../../window/orvex.cpp" line="773"/>
+        <location filename="../../window/orvex.cpp" line="787"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="728"/>
+        <location filename="../../window/orvex.cpp" line="731"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="736"/>
+        <location filename="../../window/orvex.cpp" line="739"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="770"/>
+        <location filename="../../window/orvex.cpp" line="773"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="784"/>
+        <location filename="../../window/orvex.cpp" line="787"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="819"/>
+        <location filename="../../window/orvex.cpp" line="818"/>
         <source>&quot;dataConfig.ini&quot; could not be written.</source>
         <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="918"/>
+        <location filename="../../window/orvex.cpp" line="914"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="919"/>
+        <location filename="../../window/orvex.cpp" line="915"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="920"/>
+        <location filename="../../window/orvex.cpp" line="916"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="921"/>
+        <location filename="../../window/orvex.cpp" line="917"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="922"/>
+        <location filename="../../window/orvex.cpp" line="918"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="923"/>
+        <location filename="../../window/orvex.cpp" line="919"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="927"/>
+        <location filename="../../window/orvex.cpp" line="923"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="947"/>
+        <location filename="../../window/orvex.cpp" line="943"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="948"/>
+        <location filename="../../window/orvex.cpp" line="944"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="948"/>
+        <location filename="../../window/orvex.cpp" line="944"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="993"/>
+        <location filename="../../window/orvex.cpp" line="989"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="993"/>
+        <location filename="../../window/orvex.cpp" line="989"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="995"/>
+        <location filename="../../window/orvex.cpp" line="991"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="996"/>
+        <location filename="../../window/orvex.cpp" line="992"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../shell/window/orvex.cpp" line="1015"/>
+        <location filename="../../window/orvex.cpp" line="1011"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
