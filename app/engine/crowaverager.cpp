@@ -15,7 +15,7 @@ bool TAveragedRow::total(int first, int count, double *magnitude) const
             return false;
         components[i - begin] = values.at(i);
     }
-    *magnitude = double(fieldMagnitude(components[0], components[1], components[2]));
+    *magnitude = fieldMagnitude(components[0], components[1], components[2]);
     return true;
 }
 

@@ -66,7 +66,7 @@ void CSampleConverter::convertWithMagnitude(const qint32 *raw, int n, RawDllData
         if (out.status[i] != RawDllData::Valid)
             out.status[n] = RawDllData::PositiveOverload;
     }
-    auto component = [&](int i) { return i < n ? out.values[i] : 0.0f; };
+    auto component = [&](int i) { return i < n ? (long double)out.values[i] : 0.0L; };
     out.values[n] = float(fieldMagnitude(component(0), component(1), component(2)));
 }
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-// BTotal: the magnitude of a sensor's three field components. In extended
-// precision, so that a sample's float holds the nearest value; a missing
-// component is passed as 0.
-inline long double fieldMagnitude(long double bx, long double by, long double bz)
+// BTotal: the magnitude of a sensor's three field components, in the
+// precision of the caller (the worker's samples in extended precision, so
+// that their float is the nearest); a missing component is passed as 0.
+template <class Real>
+Real fieldMagnitude(Real bx, Real by, Real bz)
 {
     return std::sqrt(bx * bx + by * by + bz * bz);
 }

@@ -327,7 +327,7 @@ void CCustomPlot::replot(RawDllData _data)
         }
         if (withTotal && channels < graphs) {
             auto mean = [&](int i) { return i < n ? m_window.average(i) : 0.0; };
-            addPoint(channels, key, double(fieldMagnitude(mean(0), mean(1), mean(2))));
+            addPoint(channels, key, fieldMagnitude(mean(0), mean(1), mean(2)));
         }
         trimGraphs(e);
         m_window.clear(n);
@@ -815,7 +815,7 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
 
     for (int c = 0; c < header.graphOfColumn.size(); ++c) {
         if (header.graphOfColumn.at(c) == CPlotFileParser::kLeftOut)
-            qCInfo(lcViews).nospace() << "Column " << c + 1 << " " << header.columnTitles.at(c)
+            qCInfo(lcViews).nospace() << "Value column " << c + 1 << " " << header.columnTitles.at(c)
                                       << " has no graph: left out";
     }
 

@@ -293,7 +293,7 @@ void MNumericGui::updateDisplay(RawDllData _data)
     }
     const bool xyz = m_window.count(0) > 0 && m_window.count(1) > 0 && m_window.count(2) > 0;
     if (xyz) {
-        means[BTotalId] = float(fieldMagnitude(means[0], means[1], means[2]));
+        means[BTotalId] = fieldMagnitude(means[0], means[1], means[2]);
         total->setText(fixed3(means[BTotalId]));
     }
 

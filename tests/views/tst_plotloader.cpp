@@ -245,7 +245,7 @@ void TstPlotLoader::leftOutColumnsAreLogged()
     file += "0;0;0;0;1;2;3;20;4;5;6;7;21;8;99\n0;0;0;500;1;2;3;20;4;5;6;7;21;8;99\n";
     QVERIFY(m_work.writeFile("two.csv", file));
     PlotFixture p(6, 2);
-    QTest::ignoreMessage(QtInfoMsg, "Column 10 \"BTotal [mT]\" has no graph: left out");
+    QTest::ignoreMessage(QtInfoMsg, "Value column 10 \"BTotal [mT]\" has no graph: left out");
     QTest::ignoreMessage(QtInfoMsg, "Columns without a title have no graph: left out");
     p.plot->loadPlotDataCSV(m_work.filePath("two.csv"));
     // the graphs of the live plot of this device: 8 channels and BTotal
