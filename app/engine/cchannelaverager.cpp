@@ -1,5 +1,19 @@
 #include "cchannelaverager.h"
 
+template <class Term>
+void CChannelAverager::accumulate(const RawDllData &sample, int begin, int end, Term term)
+{
+    Channel *c = m_channels.data();
+    for (int i = begin; i < end; ++i, ++c) {
+        if (sample.status[i] != RawDllData::Valid) {
+            c->valid = false;
+            continue;
+        }
+        c->sum += term(sample.values[i]);
+        ++c->count;
+    }
+}
+
 void CChannelAverager::add(const RawDllData &sample, int first, int n)
 {
     const int count = std::max(0, sample.count);
@@ -7,8 +21,20 @@ void CChannelAverager::add(const RawDllData &sample, int first, int n)
     const int end = n < 0 ? count : std::min(count, begin + n);
     if (m_channels.size() < size_t(end - begin))
         m_channels.resize(size_t(end - begin));
-    for (int i = begin; i < end; ++i)
-        add(i - begin, sample.values[i], sample.status[i]);
+    // The method is chosen once per sample, not once per value.
+    switch (m_method) {
+    case AverageMethod::ArithmeticMean:
+        accumulate(sample, begin, end, [](float v) { return double(v); });
+        break;
+    case AverageMethod::RootMeanSquare:
+        accumulate(sample, begin, end, [](float v) { return double(v) * v; });
+        break;
+    default:
+        for (int i = begin; i < end; ++i)
+            if (sample.status[i] != RawDllData::Valid)
+                m_channels[size_t(i - begin)].valid = false;
+        break;
+    }
 }
 
 bool CChannelAverager::anyReached(int n, qint32 amount) const

@@ -19,28 +19,6 @@ public:
     void setMethod(AverageMethod method) { m_method = method; }
     AverageMethod method() const { return m_method; }
 
-    void add(int channel, float value, qint16 status)
-    {
-        if (size_t(channel) >= m_channels.size())
-            m_channels.resize(size_t(channel) + 1);
-        Channel &c = m_channels[size_t(channel)];
-        if (status != RawDllData::Valid) {
-            c.valid = false;
-            return;
-        }
-        switch (m_method) {
-        case AverageMethod::ArithmeticMean:
-            c.sum += value;
-            break;
-        case AverageMethod::RootMeanSquare:
-            c.sum += double(value) * value;
-            break;
-        default:
-            return;
-        }
-        ++c.count;
-    }
-
     // Values first .. first + n - 1 of the sample as channels 0 .. n - 1;
     // n < 0 takes the rest of the sample.
     void add(const RawDllData &sample, int first = 0, int n = -1);
@@ -73,6 +51,9 @@ private:
         qint32 count = 0;
         bool valid = true;
     };
+
+    template <class Term>
+    void accumulate(const RawDllData &sample, int begin, int end, Term term);
 
     const Channel &at(int channel) const
     {

@@ -271,8 +271,8 @@ void MNumericGui::updateDisplay(RawDllData _data)
         }
         if (label->styleSheet().contains(QLatin1String("red")))
             label->setStyleSheet(kBigFont);
-        m_window.add(j, _data.values[index], _data.status[index]);
     }
+    m_window.add(_data, base, k);
     QLabel *total = m_valueLabels[BTotalId];
     if (!allValid) {
         ViewSupport::setStyleSheetIfChanged(total, kOverload);
