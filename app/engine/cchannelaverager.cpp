@@ -45,25 +45,20 @@ bool CChannelAverager::anyReached(int n, qint32 amount) const
     return false;
 }
 
+void CChannelAverager::averages(int n, double *values, bool *valid) const
+{
+    const int known = std::clamp(n, 0, int(m_channels.size()));
+    const bool root = m_method == AverageMethod::RootMeanSquare;
+    for (int i = 0; i < known; ++i) {
+        values[i] = averageOf(m_channels[size_t(i)], root);
+        valid[i] = m_channels[size_t(i)].valid;
+    }
+    std::fill(values + known, values + std::max(known, n), 0.0);
+    std::fill(valid + known, valid + std::max(known, n), true);
+}
+
 void CChannelAverager::clear(int n)
 {
     std::fill(m_channels.begin(), m_channels.begin() + std::clamp<ptrdiff_t>(n, 0, ptrdiff_t(m_channels.size())),
               Channel());
-}
-
-bool CAverageTimeWindow::closes(quint32 now)
-{
-    if (!m_open || now < m_last) {
-        m_open = true;
-        m_end = now + m_length;
-    }
-    m_last = now;
-    return m_end <= now;
-}
-
-void CAverageTimeWindow::reset()
-{
-    m_open = false;
-    m_end = 0;
-    m_last = 0;
 }

@@ -30,14 +30,10 @@ public:
     qint32 count(int channel) const { return at(channel).count; }
     bool valid(int channel) const { return at(channel).valid; }
     // The mean, or the root mean square, of the channel's values; 0 without any.
-    double average(int channel) const
-    {
-        const Channel &c = at(channel);
-        if (c.count <= 0)
-            return 0;
-        const double v = c.sum / c.count;
-        return m_method == AverageMethod::RootMeanSquare ? std::sqrt(v) : v;
-    }
+    double average(int channel) const { return averageOf(at(channel), m_method == AverageMethod::RootMeanSquare); }
+
+    // average() and valid() of channels 0 .. n - 1 into the two arrays.
+    void averages(int n, double *values, bool *valid) const;
 
     // Empties channels 0 .. n - 1 for the next window.
     void clear(int n);
@@ -55,6 +51,14 @@ private:
     template <class Term>
     void accumulate(const RawDllData &sample, int begin, int end, Term term);
 
+    static double averageOf(const Channel &c, bool root)
+    {
+        if (c.count <= 0)
+            return 0;
+        const double v = c.sum / c.count;
+        return root ? std::sqrt(v) : v;
+    }
+
     const Channel &at(int channel) const
     {
         static const Channel kEmpty;
@@ -63,26 +67,4 @@ private:
 
     AverageMethod m_method = AverageMethod::ArithmeticMean;
     std::vector<Channel> m_channels;
-};
-
-// By time: windows of device milliseconds, each opened by its first sample
-// and closed by the first sample at or after its end; the next window
-// follows the one closed, not the sample that closed it.
-class CAverageTimeWindow
-{
-public:
-    void setLength(quint32 ms) { m_length = ms; }
-    // True when the sample at device time now closes the window (the sample
-    // belongs to it). A clock that went back (a device restart) opens a new
-    // window at its new time: the old window's end would not come for long.
-    bool closes(quint32 now);
-    // The next window starts where the closed one ended.
-    void next() { m_end += m_length; }
-    void reset();
-
-private:
-    quint32 m_length = 0;
-    bool m_open = false;
-    quint32 m_end = 0;
-    quint32 m_last = 0; // device time of the last sample in the window
 };

@@ -44,10 +44,7 @@ bool CRowAverager::add(const RawDllData &sample, TAveragedRow &row)
     row.time = sample.time;
     row.values.resize(n);
     row.valid.resize(n);
-    for (int i = 0; i < n; ++i) {
-        row.values[i] = m_sums.average(i);
-        row.valid[i] = m_sums.valid(i);
-    }
+    m_sums.averages(n, row.values.data(), row.valid.data());
     m_sums.clear();
     if (m_selection == MSaveDataStruct::AverageByTime)
         m_window.next();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "caveragetimewindow.h"
 #include "cchannelaverager.h"
 #include "rawdlldata.h"
 
