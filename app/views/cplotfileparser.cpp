@@ -1,5 +1,7 @@
 #include "cplotfileparser.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kDegrees = QStringLiteral("\u00B0C");
@@ -17,13 +19,6 @@ double number(QStringRef text, bool *ok)
 double number(const QString &text, bool *ok)
 {
     return number(QStringRef(&text), ok);
-}
-
-quint32 timeField(const QVector<QStringRef> &fields, int i)
-{
-    bool ok = false;
-    const quint32 v = i < fields.size() ? fields.at(i).trimmed().toUInt(&ok) : 0;
-    return ok ? v : 0;
 }
 
 // A title, then its unit in brackets or nothing: "Bx [mT]", "T [°C]".
@@ -138,34 +133,49 @@ bool CPlotFileParser::parseRow(const QString &line, const Header &h, RawDllData 
 {
     if (!line.contains(QLatin1Char(';')))
         return false;
-    // The first four ";" end the time fields.
-    int split = -1;
-    for (int n = 0; n < kTimeColumns; ++n) {
-        split = line.indexOf(QLatin1Char(';'), split + 1);
-        if (split < 0)
-            break;
-    }
-    const QVector<QStringRef> timeFields = (split < 0 ? line.midRef(0) : line.leftRef(split)).split(QLatin1Char(';'));
-    const QVector<QStringRef> values
-        = split < 0 ? QVector<QStringRef>() : line.midRef(split + 1).split(QLatin1Char(';'));
-
     const int graphs = h.graphs();
     if (row.count != graphs)
         row.resize(graphs);
     const int columns = h.graphOfColumn.size();
-    for (int j = 0; j < columns; ++j) {
-        const int g = h.graphOfColumn.at(j);
-        if (g == kLeftOut)
-            continue;
-        bool ok = false;
-        const double v = j < values.size() ? number(values.at(j), &ok) : 0.0;
+    const int *graphOf = h.graphOfColumn.constData();
+    auto put = [&row](int g, bool ok, double v) {
         row.values[g] = ok ? float(v) : 0.0f;
         row.status[g] = ok ? RawDllData::Valid : RawDllData::PositiveOverload;
-    }
+    };
     if (untitled)
-        *untitled = values.size() > columns;
+        *untitled = false;
+    // One pass over the fields between the ";": the first four are the time
+    // of day, then one per column. A missing field is not a number.
+    quint32 time[kTimeColumns] = {};
+    int field = 0;
+    for (int start = 0;; ++field) {
+        const int stop = line.indexOf(QLatin1Char(';'), start);
+        const QStringRef text = line.midRef(start, (stop < 0 ? line.size() : stop) - start);
+        const int column = field - kTimeColumns;
+        if (column < 0) {
+            bool ok = false;
+            const quint32 v = text.trimmed().toUInt(&ok);
+            time[field] = ok ? v : 0;
+        } else if (column >= columns) {
+            if (untitled)
+                *untitled = true;
+            break;
+        } else if (graphOf[column] != kLeftOut) {
+            bool ok = false;
+            const double v = number(text, &ok);
+            put(graphOf[column], ok, v);
+        }
+        if (stop < 0) {
+            ++field;
+            break;
+        }
+        start = stop + 1;
+    }
+    for (int column = std::max(0, field - kTimeColumns); column < columns; ++column) {
+        if (graphOf[column] != kLeftOut)
+            put(graphOf[column], false, 0);
+    }
     // Unsigned arithmetic: a garbage field wraps instead of overflowing.
-    row.time = qint32(timeField(timeFields, 0) * 3600000u + timeField(timeFields, 1) * 60000u
-                      + timeField(timeFields, 2) * 1000u + timeField(timeFields, 3));
+    row.time = qint32(time[0] * 3600000u + time[1] * 60000u + time[2] * 1000u + time[3]);
     return true;
 }
