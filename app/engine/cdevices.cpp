@@ -50,6 +50,24 @@ QMutex &CDevices::registryMutex()
     return mutex;
 }
 
+qint32 CDevices::count()
+{
+    QMutexLocker lock(&registryMutex());
+    return deviceCount;
+}
+
+qint32 CDevices::selectedIndex()
+{
+    QMutexLocker lock(&registryMutex());
+    return currentDevice;
+}
+
+void CDevices::select(qint32 index)
+{
+    QMutexLocker lock(&registryMutex());
+    currentDevice = index;
+}
+
 CDevices *CDevices::selected()
 {
     QMutexLocker lock(&registryMutex());
@@ -96,8 +114,7 @@ void CDevices::scanDevices()
                                           UsbDevice);
             entry->sonaLib = sonaLib;
             entry->getParameters();
-            QMutexLocker lock(&registryMutex());
-            currentDevice = 0;
+            select(0);
         }
     }
     if (!useNetwork || !network)
@@ -207,11 +224,7 @@ bool CDevices::isDeviceAvailable()
     case UsbDevice: {
         if (!sonaLib)
             return false;
-        int index = 0;
-        {
-            QMutexLocker lock(&registryMutex());
-            index = currentDevice;
-        }
+        const int index = selectedIndex();
         return !SonaLibGuard::call(sonaLib, [index](SonaLib &lib) { return lib.GetDevName(index); }).isEmpty();
     }
     case DaqApiDevice:
@@ -233,11 +246,8 @@ bool CDevices::isDeviceAvailable()
 
 void CDevices::setHaltDataNetwork(bool stat)
 {
-    {
-        QMutexLocker lock(&registryMutex());
-        if (deviceCount <= 0)
-            return;
-    }
+    if (count() <= 0)
+        return;
     const QList<CDevices *> entries = listed();
     for (CDevices *entry : entries) {
         if (entry->type == NetworkDevice && entry->network)

@@ -278,6 +278,8 @@ void CCustomPlot::clearPlot()
     m_lastReplotTime = 0;
     m_trimTime = kTrimPeriod;
     m_repaintPending = false;
+    m_fileUnit.clear();
+    showUnit();
     m_plot->replot(QCustomPlot::rpRefreshHint);
 }
 
@@ -566,7 +568,7 @@ void CCustomPlot::updateDataPlot()
     m_dataPlot->xAxis->setRange(m_plot->xAxis->range());
     m_dataPlot->yAxis->setRange(m_plot->yAxis->range());
     m_dataPlot->xAxis->setLabel(tr("h:min:sec.msec"));
-    m_dataPlot->yAxis->setLabel(m_data->unitText);
+    m_dataPlot->yAxis->setLabel(m_plot->yAxis->label());
 }
 
 void CCustomPlot::updateFftPlot()
@@ -745,12 +747,21 @@ void CCustomPlot::updateLanguage()
     m_menu->updateLanguage();
     m_axisDialog->updateLanguage();
     emit sendXAxisLabelText(tr("h:min:sec.msec"));
-    m_plot->yAxis->setLabel(m_data->unitText);
+    showUnit();
+}
+
+void CCustomPlot::showUnit()
+{
+    m_plot->yAxis->setLabel(m_fileUnit.isEmpty() ? m_data->unitText : m_fileUnit);
 }
 
 void CCustomPlot::unitChanged()
 {
     clearGraphs();
+    m_fileUnit.clear();
+    showUnit();
+    // Shown at once, also while no sample comes to repaint the plot.
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void CCustomPlot::setUpdateAllowed(bool up)
@@ -825,6 +836,9 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
         qCDebug(lcViews) << "Offset" << j << header.offsets.at(j);
 
     clearPlot();
+    // The file's values are in the unit its header names.
+    m_fileUnit = header.unit;
+    showUnit();
     buildGraphs(header.temperatureColumns, false);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;

@@ -156,7 +156,7 @@ void TstOrvexWindow::startupWithoutDevice()
     QCOMPARE(w.topLevel()->size(), QSize(1300, 850));
     QCOMPARE(w.size(), QSize(1300, 850));
     QCOMPARE(w.minimumSize(), QSize(1100, 725));
-    QCOMPARE(CDevices::deviceCount, 0);
+    QCOMPARE(CDevices::count(), 0);
 
     SlidingStackedWidget *outer = outerStack(w);
     QVERIFY(outer);
@@ -199,7 +199,7 @@ void TstOrvexWindow::tcpDeviceMeasuresByItself()
                            "[Data]\nfrequencyMs=5\nMeasurementRange=3\nmeasurementUnit=1\n"));
 
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QVERIFY(fadeIn(w));
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
@@ -292,7 +292,7 @@ void TstOrvexWindow::pauseCancelsAQueuedStart()
 {
     QVERIFY(useUsbScenario(*dir, kOneUsb));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QVERIFY(fadeIn(w));
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(QTest::qWaitFor([&w] { return w.worker()->isRunning(); }, 5000));
@@ -336,7 +336,7 @@ void TstOrvexWindow::busyUsbDevice()
     QFETCH(QString, message);
     QVERIFY(useUsbScenario(*dir, kOneUsb + fault + "\n"));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QString shown;
     QPointer<QTimer> answer = answerNextModal<QMessageBox>([&shown](QMessageBox *box) {
         shown = box->text();
@@ -355,7 +355,7 @@ void TstOrvexWindow::vanishedUsbDevice()
 {
     QVERIFY(useUsbScenario(*dir, kOneUsb));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     // Gone between the listing and its use.
     QVERIFY(useUsbScenario(*dir, kNoUsb, QStringLiteral("gone.sim")));
     QString shown;
@@ -367,7 +367,7 @@ void TstOrvexWindow::vanishedUsbDevice()
     QTRY_COMPARE(shown, QStringLiteral("Device isn't available anymore."));
     QVERIFY(!w.dataStore()->deviceInitialised);
     QVERIFY(!w.dataStore()->measurementRunning);
-    QCOMPARE(CDevices::deviceCount, 0); // the list was rebuilt
+    QCOMPARE(CDevices::count(), 0); // the list was rebuilt
 }
 
 void TstOrvexWindow::unpluggedUsbDeviceIsReleased()
