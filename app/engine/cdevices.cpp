@@ -3,6 +3,7 @@
 #include "cnetwork.h"
 #include "datablock.h"
 #include "enginelog.h"
+#include "settingsfiles.h"
 #include "sonalib.h"
 #include "sonalibguard.h"
 #include "tdaqapi.h"
@@ -119,7 +120,7 @@ void CDevices::scanDevices()
     }
     if (!useNetwork || !network)
         return;
-    netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
+    netConfig.loadFromFile(SettingsFiles::network(), QSettings::IniFormat);
     if (network->isConnected()) {
         qCDebug(lcEngine) << "TCP Already Connected";
         probeNetworkDevice();

@@ -171,15 +171,19 @@ void CDeviceSession::prepare(CDevices *entry)
     put(cfg, false);
 }
 
-void CDeviceSession::release()
+bool CDeviceSession::release()
 {
     stop();
+    const bool wasInUse = inUse();
     data->deviceInitialised = false;
-    if (usedEntry && usedEntry->type == CDevices::UsbDevice)
-        scan->DriverUnuseDev();
-    else if (dataClient(usedEntry))
+    if (usedEntry && usedEntry->type == CDevices::UsbDevice) {
+        if (const int result = scan->DriverUnuseDev(); result != 0)
+            qCWarning(lcSession) << "Releasing USB device" << usedDeviceIndex << "gave" << result;
+    } else if (dataClient(usedEntry)) {
         scan->freeBuffers();
+    }
     usedEntry = nullptr;
+    return wasInUse;
 }
 
 bool CDeviceSession::inUse() const
@@ -221,14 +225,16 @@ void CDeviceSession::pause()
     setStreaming(false);
 }
 
-void CDeviceSession::stop()
+bool CDeviceSession::stop()
 {
+    const bool wasRunning = data->measurementRunning || data->saving;
     data->measurementRunning = false;
     data->StopScan();
     pause();
     RawDllData zeros;
     zeros.resize(data->blockGeometry.channelsPerSample());
     data->setOffsets(zeros);
+    return wasRunning;
 }
 
 bool CDeviceSession::isRunning() const

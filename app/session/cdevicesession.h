@@ -70,8 +70,9 @@ public:
     // reads the firmware version and adopts the device's own data rate and
     // range with the unit mT.
     UseResult use(int index);
-    // Ends the measurement, the recording and the use of the device.
-    void release();
+    // Ends the measurement, the recording and the use of the device; false
+    // when no device was in use.
+    bool release();
     bool inUse() const;
     // The index the device was last taken into use with.
     int usedIndex() const { return usedDeviceIndex; }
@@ -82,7 +83,8 @@ public:
     // The measurement stays, the worker stops; start resumes it.
     void pause();
     // Ends the measurement and its recording; the offsets start from zero.
-    void stop();
+    // False when neither was running.
+    bool stop();
     bool isRunning() const;
 
     MDataSettingsStruct dataSettings() const { return settings; }

@@ -252,9 +252,10 @@ void TstCDeviceSession::takingANetworkedDeviceAdoptsItsSettings()
     for (const QByteArray &request : requests)
         QVERIFY2(!request.startsWith("d1") && !request.startsWith("x1"), request.constData());
 
-    n.session->release();
+    QVERIFY(n.session->release());
     QVERIFY(!n.session->inUse());
     QVERIFY(!n.data.deviceInitialised);
+    QVERIFY2(!n.session->release(), "nothing left to release");
     // Taken again after a release, as by Deinitialize and Initialize.
     QCOMPARE(n.session->use(0), CDeviceSession::UseResult::Taken);
     QVERIFY(n.session->inUse());
@@ -351,7 +352,8 @@ void TstCDeviceSession::measurementStartsPausesResumesStops()
     offsets.resize(n.data.blockGeometry.channelsPerSample());
     offsets.values[0] = 0.5f;
     n.data.setOffsets(offsets);
-    n.session->stop();
+    QVERIFY(n.session->stop());
+    QVERIFY2(!n.session->stop(), "nothing left to stop");
     QVERIFY(!n.session->isRunning());
     QVERIFY(!n.data.measurementRunning);
     {
