@@ -71,15 +71,18 @@ void CDeviceSession::shutdown()
             client->streaming = false;
     closeConnections();
     CDevices::clearList();
-    if (!threadStarted) {
+    if (threadStarted) {
+        scanThread.quit();
+        // The worker may be waiting for a reply that this thread delivers;
+        // it is deleted as its thread ends.
+        while (!scanThread.wait(10))
+            QCoreApplication::sendPostedEvents();
+    } else {
         delete gate;
         delete scan;
-        return;
     }
-    scanThread.quit();
-    // The worker may be waiting for a reply that this thread delivers.
-    while (!scanThread.wait(10))
-        QCoreApplication::sendPostedEvents();
+    gate = nullptr;
+    scan = nullptr;
 }
 
 // --- devices -----------------------------------------------------------------
@@ -239,7 +242,7 @@ bool CDeviceSession::stop()
 
 bool CDeviceSession::isRunning() const
 {
-    return scan->isRunning();
+    return scan && scan->isRunning();
 }
 
 // --- data settings -----------------------------------------------------------

@@ -60,7 +60,8 @@ public:
     // window connects the worker's signals first.
     void startThread();
     // Ends a measurement and the use of the device without asking, closes the
-    // network connections, empties the list and stops the scan thread.
+    // network connections, empties the list and stops the scan thread (the
+    // worker goes with it). Nothing is listed, used or measured afterwards.
     void shutdown();
 
     // Lists the devices again; the worker hands the list on (sendDevices).
