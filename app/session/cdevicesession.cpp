@@ -224,8 +224,9 @@ CDeviceSession::StartResult CDeviceSession::start()
 
 void CDeviceSession::pause()
 {
-    gate->close();
+    // No new data request while the gate delivers what is pending.
     setStreaming(false);
+    gate->close();
 }
 
 bool CDeviceSession::stop()

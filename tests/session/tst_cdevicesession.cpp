@@ -2,6 +2,7 @@
 #include "cdevices.h"
 #include "cdevicesession.h"
 #include "closedport.h"
+#include "cnetwork.h"
 #include "cscan.h"
 #include "datasettings.h"
 #include "enginemetatypes.h"
@@ -266,8 +267,9 @@ void TstCDeviceSession::vanishedNetworkedDeviceIsGone()
     NetworkSession n;
     QVERIFY(n.ok);
     QCOMPARE(CDevices::count(), 1);
-    // The bridge answers, but without its device name: nothing to take.
-    n.device->setSilent("c");
+    // The device went away after it was listed.
+    n.device.dropClients();
+    QTRY_VERIFY(!CDevices::selected()->network->isConnected());
     QCOMPARE(n.session->use(0), CDeviceSession::UseResult::Gone);
     QVERIFY(!n.session->inUse());
     QCOMPARE(n.session->start(), CDeviceSession::StartResult::NoDevice);
@@ -387,6 +389,13 @@ void TstCDeviceSession::shutdownEndsUseAndConnection()
     SampleCount samples(n.session->worker());
     QCOMPARE(n.session->start(), CDeviceSession::StartResult::Started);
     QTRY_VERIFY_WITH_TIMEOUT(samples.count > 0, 5000);
+    // The data request in flight is answered before the connection ends, so
+    // that the device reads "ENDM" on its own.
+    n.session->pause();
+    for (int asked = -1, turns = 0; asked != n.device->requestCount("b") && turns < 20; ++turns) {
+        asked = n.device->requestCount("b");
+        QTest::qWait(300);
+    }
     QPointer<CScan> worker = n.session->worker();
     n.session->shutdown();
     QVERIFY(!n.session->inUse());
@@ -395,6 +404,7 @@ void TstCDeviceSession::shutdownEndsUseAndConnection()
     QVERIFY(n.session->thread()->isFinished());
     QVERIFY(worker.isNull());
     QVERIFY(n.device->waitForRequests("ENDM", 1, 3000));
+    QCOMPARE(n.device->requests().last(), QByteArray("ENDM"));
     // Once is enough: again, and the destructor, change nothing.
     n.session->shutdown();
     n.session.reset();
