@@ -265,7 +265,7 @@ private slots:
         CData data(nullptr);
 
         root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         CDevices *entry = CDevices::selected();
         QCOMPARE(entry->name, QString("Network FakeDevice"));
         QCOMPARE(entry->anzSens, quint16(3));
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
         QCOMPARE(scan.getMeasurementFrequency(), 1);
         QCOMPARE(scan.getMeasurementRange(), 0);
-        scan.setDataConfig(settings(5, 2, 1000.0));
+        scan.setDataConfig(dataSettings(5, 2, 1000.0));
         QCOMPARE(device->rateCode(), 5);
         QCOMPARE(device->rangeCode(), 2);
 
