@@ -286,6 +286,8 @@ void CCustomPlot::clearPlot()
     m_lastReplotTime = 0;
     m_trimTime = kTrimPeriod;
     m_repaintPending = false;
+    m_fileUnit.clear();
+    showUnit();
     m_plot->replot(QCustomPlot::rpRefreshHint);
 }
 
@@ -555,7 +557,7 @@ void CCustomPlot::updateDataPlot()
     m_dataPlot->xAxis->setRange(m_plot->xAxis->range());
     m_dataPlot->yAxis->setRange(m_plot->yAxis->range());
     m_dataPlot->xAxis->setLabel(tr("h:min:sec.msec"));
-    m_dataPlot->yAxis->setLabel(m_data->unitText);
+    m_dataPlot->yAxis->setLabel(m_plot->yAxis->label());
 }
 
 void CCustomPlot::updateFftPlot()
@@ -734,12 +736,21 @@ void CCustomPlot::updateLanguage()
     m_menu->updateLanguage();
     m_axisDialog->updateLanguage();
     emit sendXAxisLabelText(tr("h:min:sec.msec"));
-    m_plot->yAxis->setLabel(m_data->unitText);
+    showUnit();
+}
+
+void CCustomPlot::showUnit()
+{
+    m_plot->yAxis->setLabel(m_fileUnit.isEmpty() ? m_data->unitText : m_fileUnit);
 }
 
 void CCustomPlot::unitChanged()
 {
     clearGraphs();
+    m_fileUnit.clear();
+    showUnit();
+    // Shown at once, also while no sample comes to repaint the plot.
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void CCustomPlot::setUpdateAllowed(bool up)
@@ -820,6 +831,9 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     }
 
     clearPlot();
+    // The file's values are in the unit its header names.
+    m_fileUnit = header.unit;
+    showUnit();
     // The graphs of a live measurement of the device the file was recorded from.
     buildGraphs(rightAxisByIndex(header.channels), header.hasTotal);
     emit sendRange(m_plot->xAxis->range());

@@ -518,6 +518,12 @@ void MNumericGui::updateOffset()
 
 void MNumericGui::unitChanged()
 {
+    showUnit();
+    // A value of the old unit under the new label would be wrong by the
+    // unit's factor, and so would a window that mixes both.
+    for (QLabel *label : m_valueLabels)
+        label->clear();
+    resetWindow(ChannelIds);
     for (const ChannelPanel &p : m_panels) {
         p.maxReadout->clear();
         p.minReadout->clear();
@@ -534,7 +540,7 @@ void MNumericGui::deviceChanged(CDevices *)
     }
     for (QLabel *offset : m_offsetLabels)
         offset->setVisible(true);
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     if (e->chanPerTemp == 0 || e->anzSens / e->chanPerTemp == 0) {
@@ -613,12 +619,24 @@ void MNumericGui::setChannelAmount(int value)
 
 // ---- language ----
 
-void MNumericGui::updateLanguage()
+void MNumericGui::showUnit()
 {
-    const QString colon = QStringLiteral(":");
     buildLabelTexts();
     for (int id : {0, 1, 2, BTotalId})
         m_channelButtons[id]->setText(m_labelTexts[id]);
+    for (int id = 0; id < ChannelIds; ++id)
+        m_panels[id].panel->setTitle(m_labelTexts[id]);
+    for (int i = 0; i < m_channelList->count(); ++i) {
+        const int id = m_channelList->itemData(i).toInt();
+        if (id >= 0 && id < ChannelIds)
+            m_channelList->setItemText(i, tr("Channel '%1'").arg(m_labelTexts[id]));
+    }
+}
+
+void MNumericGui::updateLanguage()
+{
+    const QString colon = QStringLiteral(":");
+    showUnit();
     m_headings[0]->setText(tr("Offset"));
     m_headings[1]->setText(tr("Value"));
     m_headings[2]->setText(tr("Channel"));
@@ -633,7 +651,6 @@ void MNumericGui::updateLanguage()
     const QString thresholdTip = tr("Set the value at which the alarm gets triggerd");
     for (int id = 0; id < ChannelIds; ++id) {
         const ChannelPanel &p = m_panels[id];
-        p.panel->setTitle(m_labelTexts[id]);
         p.holdGroup->setTitle(tr("Hold Max/Min") + colon);
         p.alarmGroup->setTitle(tr("Alarm") + colon);
         p.holdMax->setText(tr("Hold Max"));
@@ -662,11 +679,5 @@ void MNumericGui::updateLanguage()
     for (int i = 1; i <= groups; ++i)
         m_sensorSelector->addItem(tr("Sensor") + QLatin1Char(' ') + QString::number(i));
     m_sensorSelector->setCurrentIndex(0);
-
-    for (int i = 0; i < m_channelList->count(); ++i) {
-        const int id = m_channelList->itemData(i).toInt();
-        if (id >= 0 && id < ChannelIds)
-            m_channelList->setItemText(i, tr("Channel '%1'").arg(m_labelTexts[id]));
-    }
     setHint({m_channelList}, tr("Choose a channel"));
 }

@@ -97,6 +97,9 @@ private:
     void createLayout();
     void createConnections();
     void buildLabelTexts();
+    // The channel buttons, panel titles and channel list name the data
+    // store's unit.
+    void showUnit();
     void setAllHolds(bool on, bool isMax);
     void holdAndAlarm(int id, float mean);
     void holdReadout(QLabel *readout, bool held, float mean, bool higher);

@@ -156,6 +156,15 @@ void TstPlotLoader::loadsRecordings()
     QCOMPARE(p.data.plotStartTime, 10 * 3600000 + 20 * 60000);
     // the last row is painted: the time window reaches it
     QCOMPARE(p.live()->xAxis->range(), QCPRange(9.75 - 3, 9.75));
+
+    // The axis names the unit of the file's values, whatever the device's
+    // is, until the plot is cleared for the device's samples again.
+    const QString fileUnit = divisor == 1.0 ? QStringLiteral("\u00B5T") : QStringLiteral("mT");
+    QCOMPARE(p.live()->yAxis->label(), fileUnit);
+    p.plot->updateLanguage();
+    QCOMPARE(p.live()->yAxis->label(), fileUnit);
+    p.plot->clearPlot();
+    QCOMPARE(p.live()->yAxis->label(), QStringLiteral("mT"));
 }
 
 void TstPlotLoader::rowFieldsAndTime()
