@@ -47,11 +47,11 @@ void CDeviceMonitor::forget()
     m_entry = nullptr;
 }
 
-void CDeviceMonitor::measuring(bool on)
+void CDeviceMonitor::measuring(bool on, int periodMs)
 {
     m_measuring = on;
     if (on) {
-        m_watch.start(m_worker->dataPeriodMs());
+        m_watch.start(periodMs);
         return;
     }
     const bool wasSilent = m_watch.isSilent();

@@ -36,8 +36,8 @@ public:
     // entry was taken into use / the device in use was released.
     void watch(CDevices *entry);
     void forget();
-    // A measurement runs, or paused or ended.
-    void measuring(bool on);
+    // A measurement with this data period (ms) runs, or it paused or ended.
+    void measuring(bool on, int periodMs = 0);
     // A networked device is being asked for again.
     bool isReconnecting() const { return m_retry.isActive() || m_probe.isRunning(); }
 

@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -405,7 +404,6 @@ int CScan::getMeasurementRange()
 void CScan::setDataConfig(MDataSettingsStruct cfg)
 {
     dataConfig = cfg;
-    periodMs = qMax(1, cfg.frequencyMs);
     sendText(QString::fromLatin1(DeviceProtocol::setRateCommand(cfg.frequencyMs)), false);
     sendText(QString::fromLatin1(DeviceProtocol::setRangeCommand(cfg.MeasurementRange)), true);
     setUnitDivisor(cfg.measurementUnit);
@@ -413,10 +411,7 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
 
 void CScan::setUnitDivisor(double divisor)
 {
-    // A divisor that is not a positive number would turn every value into
-    // inf or NaN, and they would be recorded so.
-    if (!std::isfinite(divisor) || divisor <= 0)
-        divisor = kDefaultDivisor;
+    divisor = MDataSettingsStruct::usableUnit(divisor);
     dataConfig.measurementUnit = divisor;
     if (converter.setDivisor(divisor)) {
         data->setUnitValue(divisor);

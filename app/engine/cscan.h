@@ -44,8 +44,6 @@ public:
     static constexpr int kNetworkCallTimeoutMs = CTcpSource::kCallTimeoutMs;
     // How long stopProcess waits for the USB loop to leave.
     static constexpr int kStopTimeoutMs = 10000;
-    // The unit divisor of mT, in force for a divisor that is not usable.
-    static constexpr double kDefaultDivisor = 1000.0;
 
     // Clears the running flag and returns once a running USB loop has left.
     void stopProcess();
@@ -54,8 +52,6 @@ public:
     // The networked device was reached again: its next measurement is new
     // whatever its time.
     void restartTcpIntake();
-    // The data period in force (ms).
-    int dataPeriodMs() const { return periodMs; }
     // The USB loop gets frames but none newer than the last: the device's
     // clock stands still (or it sends no measurements).
     bool isUsbStalled() const { return usbStalled; }
@@ -145,8 +141,6 @@ private:
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
-    // The data period of dataConfig, read from the GUI thread as well.
-    std::atomic_int periodMs{1};
     std::atomic_bool usbStalled{false};
     quint16 anzSens = 0;
     quint16 anzMessw = 0;

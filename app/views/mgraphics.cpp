@@ -148,9 +148,14 @@ void MGraphics::setStale(bool stale)
     m_mainGroup->setEnabled(!stale);
 }
 
+void MGraphics::unitChanged()
+{
+    resetWindow();
+}
+
 void MGraphics::deviceChanged(CDevices *)
 {
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     m_running = e->anzSens > 2;

@@ -35,6 +35,8 @@ public slots:
     // Greys the drawings while no new sample comes, and back.
     void setStale(bool stale);
     void deviceChanged(CDevices *devs);
+    // The window being summed starts again, so that it never mixes two units.
+    void unitChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,5 @@
 #include "cdata.h"
-#include "cdevicemonitor.h"
+#include "cdevicesession.h"
 #include "cdevices.h"
 #include "closedport.h"
 #include "cscan.h"
@@ -115,7 +115,7 @@ void TstWindowFaults::refusedDeviceTellsWhy()
     device->setReply("a0", "a00");
     QVERIFY(dir->writeNetworkIni(device.port()));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 0);
+    QCOMPARE(CDevices::count(), 0);
     QVERIFY2(told(w).contains(QLatin1String("Network FakeDevice was refused: it reports 0 sensors")),
              qPrintable(told(w)));
 }
@@ -152,10 +152,8 @@ void TstWindowFaults::networkedDeviceFaults()
         bool grey, drawingEnabled;
     };
     QList<Shown> shown;
-    auto *monitor = w.findChild<CDeviceMonitor *>();
-    QVERIFY(monitor);
     QLabel *drawing = w.findChild<MGraphics *>()->findChild<QLabel *>(QStringLiteral("Bxy"));
-    connect(monitor, &CDeviceMonitor::notice, &w, [&](const QString &line) {
+    connect(w.deviceSession(), &CDeviceSession::fault, &w, [&](const QString &line) {
         shown << Shown{line, told(w), deviceLabel(w), valuesGrey(w, true), drawing->isEnabled()};
     });
     const auto waitFor = [&shown](const QString &part) {
@@ -278,7 +276,7 @@ void TstWindowFaults::usbUnplugAndReplug()
 
     QVERIFY(dir->writeFile(QStringLiteral("plugged"), QByteArray()));
     topButton(w, "refreshButton")->click();
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     topButton(w, "initializeButton")->click();
     QVERIFY(w.dataStore()->deviceInitialised);
     w.findChild<QPushButton *>(QStringLiteral("startButton"))->click();

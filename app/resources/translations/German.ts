@@ -4,8 +4,8 @@
 <context>
     <name>CCustomPlot</name>
     <message>
-        <location filename="../../views/ccustomplot.cpp" line="568"/>
-        <location filename="../../views/ccustomplot.cpp" line="747"/>
+        <location filename="../../views/ccustomplot.cpp" line="559"/>
+        <location filename="../../views/ccustomplot.cpp" line="738"/>
         <source>h:min:sec.msec</source>
         <translation>h:min:s.ms</translation>
     </message>
@@ -264,29 +264,42 @@
     </message>
 </context>
 <context>
+    <name>CDeviceSession</name>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="280"/>
+        <source>The recording was ended because the unit changed to %1.</source>
+        <translation>Die Aufzeichnung wurde beendet, weil die Einheit zu %1 gewechselt hat.</translation>
+    </message>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="290"/>
+        <source>&quot;dataConfig.ini&quot; could not be written: %1.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden: %1.</translation>
+    </message>
+</context>
+<context>
     <name>CDevices</name>
     <message>
-        <location filename="../../engine/cdevices.cpp" line="129"/>
+        <location filename="../../engine/cdevices.cpp" line="147"/>
         <source>The network bridge answers, but no device is connected to it.</source>
         <translation>Die Netzwerkbrücke antwortet, aber an ihr ist kein Gerät angeschlossen.</translation>
     </message>
     <message>
-        <location filename="../../engine/cdevices.cpp" line="140"/>
+        <location filename="../../engine/cdevices.cpp" line="158"/>
         <source>%1 was refused: %2.</source>
         <translation>%1 wurde abgelehnt: %2.</translation>
     </message>
     <message>
-        <location filename="../../engine/cdevices.cpp" line="173"/>
+        <location filename="../../engine/cdevices.cpp" line="191"/>
         <source>it reports %1 sensors, %2 measurements per block and %3 sensors per temperature</source>
         <translation>es meldet %1 Sensoren, %2 Messwerte pro Block und %3 Sensoren pro Temperatur</translation>
     </message>
     <message>
-        <location filename="../../engine/cdevices.cpp" line="189"/>
+        <location filename="../../engine/cdevices.cpp" line="207"/>
         <source>its data block of %1 bytes does not fit %2 sensors in %3 measurements</source>
         <translation>sein Datenblock von %1 Bytes passt nicht zu %2 Sensoren in %3 Messwerten</translation>
     </message>
     <message>
-        <location filename="../../engine/cdevices.cpp" line="202"/>
+        <location filename="../../engine/cdevices.cpp" line="220"/>
         <source>its data block of %1 bytes is larger than the %2 bytes a block may have</source>
         <translation>sein Datenblock von %1 Bytes ist größer als die %2 Bytes, die ein Block haben darf</translation>
     </message>
@@ -350,7 +363,7 @@
 <context>
     <name>CScan</name>
     <message>
-        <location filename="../../engine/cscan.cpp" line="190"/>
+        <location filename="../../engine/cscan.cpp" line="189"/>
         <source>The offset measurement was abandoned: the device delivers no new data.</source>
         <translation>Die Offsetmessung wurde abgebrochen: das Gerät liefert keine neuen Daten.</translation>
     </message>
@@ -570,77 +583,77 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="357"/>
+        <location filename="../../views/mchannelwidget.cpp" line="363"/>
         <source>Channels</source>
         <translation>Kanäle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="358"/>
+        <location filename="../../views/mchannelwidget.cpp" line="364"/>
         <source>Visibility</source>
         <translation>Sichtbarkeit</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="359"/>
+        <location filename="../../views/mchannelwidget.cpp" line="365"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="360"/>
+        <location filename="../../views/mchannelwidget.cpp" line="366"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="361"/>
+        <location filename="../../views/mchannelwidget.cpp" line="367"/>
         <source>Peak-Peak</source>
         <translation>Spitze-Spitze</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>BTotal</source>
         <translation>BTotal</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>Activate/ Deactivate every BTotal channel</source>
         <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>Activate/ Deactivate every channel</source>
         <translation>Alle Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source> X </source>
         <translation> X </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source>Activate/ Deactivate every x channel</source>
         <translation>Alle x-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source> Y </source>
         <translation> Y </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source>Activate/ Deactivate every y channel</source>
         <translation>Alle y-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source> Z </source>
         <translation> Z </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source>Activate/ Deactivate every z channel</source>
         <translation>Alle z-Kanäle ein-/ausschalten</translation>
     </message>
@@ -676,22 +689,22 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
 <context>
     <name>MDataSettingsGui</name>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="94"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="100"/>
         <source>Data Settings</source>
         <translation>Dateneinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="95"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="101"/>
         <source>Data rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="96"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="102"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="97"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="103"/>
         <source> ms</source>
         <translation> ms</translation>
     </message>
@@ -729,7 +742,7 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MGraphics</name>
     <message>
-        <location filename="../../views/mgraphics.cpp" line="164"/>
+        <location filename="../../views/mgraphics.cpp" line="169"/>
         <source>Magnetic field orientation</source>
         <translation>Ausrichtung des Magnetfelds</translation>
     </message>
@@ -815,120 +828,120 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MNumericGui</name>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="633"/>
-        <location filename="../../views/mnumericgui.cpp" line="693"/>
+        <location filename="../../views/mnumericgui.cpp" line="627"/>
+        <location filename="../../views/mnumericgui.cpp" line="644"/>
         <source>Channel &apos;%1&apos;</source>
         <translation>Kanal &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="646"/>
+        <location filename="../../views/mnumericgui.cpp" line="652"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="647"/>
+        <location filename="../../views/mnumericgui.cpp" line="653"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="648"/>
+        <location filename="../../views/mnumericgui.cpp" line="654"/>
         <source>Channel</source>
         <translation>Kanal</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="649"/>
+        <location filename="../../views/mnumericgui.cpp" line="655"/>
         <source>Average</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="650"/>
+        <location filename="../../views/mnumericgui.cpp" line="656"/>
         <source>Amount</source>
         <translation>Anzahl</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="651"/>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
         <source>Set the amount of values that gets averaged</source>
         <translation>Anzahl der Werte, die gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="654"/>
+        <location filename="../../views/mnumericgui.cpp" line="660"/>
         <source>Show the highest value</source>
         <translation>Den höchsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="655"/>
+        <location filename="../../views/mnumericgui.cpp" line="661"/>
         <source>Show the lowest value</source>
         <translation>Den niedrigsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="656"/>
+        <location filename="../../views/mnumericgui.cpp" line="662"/>
         <source>Set the alarm active</source>
         <translation>Den Alarm aktivieren</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <location filename="../../views/mnumericgui.cpp" line="663"/>
         <source>Set the value at which the alarm gets triggerd</source>
         <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="661"/>
+        <location filename="../../views/mnumericgui.cpp" line="666"/>
         <source>Hold Max/Min</source>
         <translation>Max/Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="662"/>
+        <location filename="../../views/mnumericgui.cpp" line="667"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="663"/>
+        <location filename="../../views/mnumericgui.cpp" line="668"/>
         <source>Hold Max</source>
         <translation>Max halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="664"/>
+        <location filename="../../views/mnumericgui.cpp" line="669"/>
         <source>Hold Min</source>
         <translation>Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="665"/>
-        <location filename="../../views/mnumericgui.cpp" line="672"/>
+        <location filename="../../views/mnumericgui.cpp" line="670"/>
+        <location filename="../../views/mnumericgui.cpp" line="677"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="666"/>
-        <location filename="../../views/mnumericgui.cpp" line="673"/>
+        <location filename="../../views/mnumericgui.cpp" line="671"/>
+        <location filename="../../views/mnumericgui.cpp" line="678"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="669"/>
+        <location filename="../../views/mnumericgui.cpp" line="674"/>
         <source>Alarm Max</source>
         <translation>Alarm Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="670"/>
+        <location filename="../../views/mnumericgui.cpp" line="675"/>
         <source>Alarm Min</source>
         <translation>Alarm Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="679"/>
+        <location filename="../../views/mnumericgui.cpp" line="684"/>
         <source>Arithmetic Mean</source>
         <translation>Arithmetisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="680"/>
+        <location filename="../../views/mnumericgui.cpp" line="685"/>
         <source>Root Mean Square</source>
         <translation>Quadratisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="687"/>
+        <location filename="../../views/mnumericgui.cpp" line="692"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="695"/>
+        <location filename="../../views/mnumericgui.cpp" line="694"/>
         <source>Choose a channel</source>
         <translation>Einen Kanal wählen</translation>
     </message>
@@ -1634,132 +1647,132 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MSettingsGui</name>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="303"/>
+        <location filename="../../pages/msettingsgui.cpp" line="316"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="304"/>
+        <location filename="../../pages/msettingsgui.cpp" line="317"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="306"/>
+        <location filename="../../pages/msettingsgui.cpp" line="319"/>
         <source>Data</source>
         <translation>Daten</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="307"/>
+        <location filename="../../pages/msettingsgui.cpp" line="320"/>
         <source>Data Rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="309"/>
+        <location filename="../../pages/msettingsgui.cpp" line="322"/>
         <source>Set the rate at which the sensor collects data</source>
         <translation>Rate der Datenerfassung des Sensors festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="310"/>
+        <location filename="../../pages/msettingsgui.cpp" line="323"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="311"/>
+        <location filename="../../pages/msettingsgui.cpp" line="324"/>
         <source>Set the measurement range</source>
         <translation>Messbereich festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="312"/>
+        <location filename="../../pages/msettingsgui.cpp" line="325"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="314"/>
+        <location filename="../../pages/msettingsgui.cpp" line="327"/>
         <source>Plot</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="315"/>
+        <location filename="../../pages/msettingsgui.cpp" line="328"/>
         <source>Replot Interval</source>
         <translation>Aktualisierungsintervall</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="317"/>
+        <location filename="../../pages/msettingsgui.cpp" line="330"/>
         <source>Set the rate at which the plot updates</source>
         <translation>Rate der Diagrammaktualisierung festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="318"/>
+        <location filename="../../pages/msettingsgui.cpp" line="331"/>
         <source>x-Axis Range</source>
         <translation>Bereich der x-Achse</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="319"/>
+        <location filename="../../pages/msettingsgui.cpp" line="332"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="320"/>
+        <location filename="../../pages/msettingsgui.cpp" line="333"/>
         <source>Set the range of the x Axis</source>
         <translation>Bereich der x-Achse festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="322"/>
+        <location filename="../../pages/msettingsgui.cpp" line="335"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="324"/>
+        <location filename="../../pages/msettingsgui.cpp" line="337"/>
         <source>Use the generic system sound</source>
         <translation>Den Systemton verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="325"/>
+        <location filename="../../pages/msettingsgui.cpp" line="338"/>
         <source>Search for a custom soundfile to use as alarm</source>
         <translation>Eigene Tondatei als Alarm suchen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="326"/>
+        <location filename="../../pages/msettingsgui.cpp" line="339"/>
         <source>Path to the custom soundfile</source>
         <translation>Pfad zur eigenen Tondatei</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="327"/>
+        <location filename="../../pages/msettingsgui.cpp" line="340"/>
         <source>Set the interval</source>
         <translation>Intervall festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="329"/>
+        <location filename="../../pages/msettingsgui.cpp" line="342"/>
         <source>Connection</source>
         <translation>Verbindung</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="330"/>
+        <location filename="../../pages/msettingsgui.cpp" line="343"/>
         <source>Default WiFi settings</source>
         <translation>Standard-WLAN-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="331"/>
+        <location filename="../../pages/msettingsgui.cpp" line="344"/>
         <source>Use the standard WiFi settings</source>
         <translation>Die Standard-WLAN-Einstellungen verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="332"/>
+        <location filename="../../pages/msettingsgui.cpp" line="345"/>
         <source>Custom IP</source>
         <translation>Eigene IP</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="333"/>
+        <location filename="../../pages/msettingsgui.cpp" line="346"/>
         <source>Set a custom IP</source>
         <translation>Eigene IP festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="334"/>
+        <location filename="../../pages/msettingsgui.cpp" line="347"/>
         <source>Custom Port</source>
         <translation>Eigener Port</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="335"/>
+        <location filename="../../pages/msettingsgui.cpp" line="348"/>
         <source>Set a custom port</source>
         <translation>Eigenen Port festlegen</translation>
     </message>
@@ -2036,179 +2049,172 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>Orvex</name>
     <message>
-        <location filename="../../window/orvex.cpp" line="204"/>
+        <location filename="../../window/orvex.cpp" line="186"/>
         <source>Control</source>
         <translation>Steuerung</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="248"/>
+        <location filename="../../window/orvex.cpp" line="230"/>
         <source>© Quenlo Messtechnik. All rights reserved.</source>
         <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="249"/>
+        <location filename="../../window/orvex.cpp" line="231"/>
         <source>Phone: </source>
         <translation>Telefon: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="249"/>
+        <location filename="../../window/orvex.cpp" line="231"/>
         <source>Fax: </source>
         <translation>Fax: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="250"/>
+        <location filename="../../window/orvex.cpp" line="232"/>
         <source>e-Mail: </source>
         <translation>E-Mail: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="351"/>
-        <location filename="../../window/orvex.cpp" line="950"/>
+        <location filename="../../window/orvex.cpp" line="333"/>
+        <location filename="../../window/orvex.cpp" line="832"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="667"/>
+        <location filename="../../window/orvex.cpp" line="627"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="117"/>
+        <location filename="../../window/orvex.cpp" line="105"/>
         <source>Scan still getting saved. Stoping the scan will also end the saving.
 Really stop scan?</source>
         <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="567"/>
-        <source>Settings that cannot be read, their defaults are used: %1</source>
-        <translation>Einstellungen, die nicht gelesen werden können, ihre Vorgaben werden verwendet: %1</translation>
-    </message>
-    <message>
-        <location filename="../../window/orvex.cpp" line="702"/>
+        <location filename="../../window/orvex.cpp" line="654"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="702"/>
+        <location filename="../../window/orvex.cpp" line="654"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="748"/>
-        <location filename="../../window/orvex.cpp" line="791"/>
-        <location filename="../../window/orvex.cpp" line="805"/>
+        <location filename="../../window/orvex.cpp" line="681"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="748"/>
+        <location filename="../../window/orvex.cpp" line="707"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="756"/>
+        <location filename="../../window/orvex.cpp" line="688"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="791"/>
+        <location filename="../../window/orvex.cpp" line="552"/>
+        <source>Settings that cannot be read, their defaults are used: %1</source>
+        <translation>Einstellungen, die nicht gelesen werden können, ihre Vorgaben werden verwendet: %1</translation>
+    </message>
+    <message>
+        <location filename="../../window/orvex.cpp" line="704"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="805"/>
+        <location filename="../../window/orvex.cpp" line="711"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="836"/>
-        <source>&quot;dataConfig.ini&quot; could not be written: %1.</source>
-        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden: %1.</translation>
-    </message>
-    <message>
-        <location filename="../../window/orvex.cpp" line="862"/>
+        <location filename="../../window/orvex.cpp" line="744"/>
         <source>Device unplugged. Plug it in again, then Refresh and Initialize.</source>
         <translation>Gerät abgezogen. Wieder einstecken, dann Aktualisieren und Initialisieren.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="863"/>
+        <location filename="../../window/orvex.cpp" line="745"/>
         <source>Device unplugged; the recording ended, its file is complete: %1</source>
         <translation>Gerät abgezogen; die Aufzeichnung wurde beendet, ihre Datei ist vollständig: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="942"/>
+        <location filename="../../window/orvex.cpp" line="824"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="943"/>
+        <location filename="../../window/orvex.cpp" line="825"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="944"/>
+        <location filename="../../window/orvex.cpp" line="826"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="945"/>
+        <location filename="../../window/orvex.cpp" line="827"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="946"/>
+        <location filename="../../window/orvex.cpp" line="828"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="947"/>
+        <location filename="../../window/orvex.cpp" line="829"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="951"/>
+        <location filename="../../window/orvex.cpp" line="833"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="971"/>
+        <location filename="../../window/orvex.cpp" line="853"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="972"/>
+        <location filename="../../window/orvex.cpp" line="854"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="972"/>
+        <location filename="../../window/orvex.cpp" line="854"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1017"/>
+        <location filename="../../window/orvex.cpp" line="899"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1017"/>
+        <location filename="../../window/orvex.cpp" line="899"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1019"/>
+        <location filename="../../window/orvex.cpp" line="901"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1020"/>
+        <location filename="../../window/orvex.cpp" line="902"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1039"/>
+        <location filename="../../window/orvex.cpp" line="921"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
@@ -2256,12 +2262,12 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>DATA</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="135"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="173"/>
         <source>its worksheet is full (%1 rows)</source>
         <translation>ihr Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="235"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="288"/>
         <source>the last save has not ended after %1 s</source>
         <translation>die letzte Speicherung ist nach %1 s nicht beendet</translation>
     </message>
