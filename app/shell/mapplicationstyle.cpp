@@ -1,6 +1,7 @@
 #include "mapplicationstyle.h"
 
 #include "cconfigfile.h"
+#include "mcodelook.h"
 #include "shelllog.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ QString styleResource(const QString &path)
 
 MApplicationStyle::MApplicationStyle(QObject *parent)
     : QObject(parent)
+    , m_codeLook(new MCodeLook(this))
 {
     qRegisterMetaType<MApplicationStyle::GuiSizeStates>();
 }
@@ -69,9 +71,11 @@ void MApplicationStyle::loadSettings()
 
 void MApplicationStyle::setStyle()
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_codeLook->beforeSheetChange();
         app->setStyleSheet(styleSheetFor(m_guiSizeState));
-    else
+        m_codeLook->afterSheetChange();
+    } else
         qCWarning(lcShell) << "No widget application to style";
     emit sizeChanged();
 }
