@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QThread>
 
+#include <memory>
+
 #include <qcustomplot.h>
 
 class CData;
@@ -223,7 +225,8 @@ private:
     QLabel *middleTime = nullptr;
     QLabel *upperTime = nullptr;
     QLabel *xAxisText = nullptr;
-    SwipeGestureEater *swipeEater = nullptr;
+    // Without a parent: a child widget would be shown over the tool bar and take its clicks.
+    std::unique_ptr<SwipeGestureEater> swipeEater;
     SwipeGestureRecognizer *swipeRecognizer = nullptr;
     FileChooser fileChooser;
 };

@@ -1,0 +1,326 @@
+// The window as a person uses it: every control takes its click, a GUI size
+// looks as if the program had started with it, warnings only for failures.
+#include "closedport.h"
+#include "enginemetatypes.h"
+#include "madminhandle.h"
+#include "mlanguagegui.h"
+#include "mlanguagehandler.h"
+#include "modalanswer.h"
+#include "mtopbargui.h"
+#include "orvex.h"
+#include "pagesmetatypes.h"
+#include "slidingstackedwidget.h"
+#include "testworkdir.h"
+#include "viewsmetatypes.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// This test has a program folder of its own, so the languages folder beside
+// it belongs to it alone.
+QString languageIni()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/languages/language.ini");
+}
+
+bool writeLanguageIni(const QByteArray &language)
+{
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/languages"));
+    QFile file(languageIni());
+    const QByteArray text = "[Language]\nlanguage=" + language + "\n";
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+SlidingStackedWidget *outerStack(Orvex &w)
+{
+    return w.centralWidget()->findChild<SlidingStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool fadeIn(Orvex &w)
+{
+    w.show();
+    return QTest::qWaitFor([&w] { return w.topLevel()->windowOpacity() >= 1.0; }, 5000);
+}
+
+// Shows an outer page and waits until it has slid in.
+bool showPage(Orvex &w, const QString &name)
+{
+    SlidingStackedWidget *outer = outerStack(w);
+    w.showPage(name);
+    return QTest::qWaitFor([&] { return !outer->isSliding() && outer->currentWidget()->objectName() == name; }, 5000);
+}
+
+QToolBar *topToolBar(Orvex &w)
+{
+    return w.findChild<QToolBar *>(QStringLiteral("mainMenu"));
+}
+
+// The widget a click at the middle of the control lands on, as the window
+// finds it: something drawn over the control would be found instead.
+QWidget *widgetUnder(Orvex &w, QWidget *control)
+{
+    QWidget *top = w.topLevel();
+    return top->childAt(control->mapTo(top, control->rect().center()));
+}
+
+bool takesItsClick(Orvex &w, QWidget *control)
+{
+    QWidget *hit = widgetUnder(w, control);
+    return hit == control || control->isAncestorOf(hit);
+}
+
+QString statusMessage(Orvex &w)
+{
+    auto *label = w.statusBar()->findChild<QLabel *>(QStringLiteral("messageLabel"));
+    return label ? label->text() : QString();
+}
+
+// Qt's own frames that draw no text of their own: a scroll area's viewport
+// (what it shows has its own font), a combo box's popup frame and its
+// scroll arrows, and a scroll bar's holder while no scroll bar is shown.
+bool drawsNoText(const QWidget *widget)
+{
+    const QString name = widget->objectName();
+    const QByteArray type = widget->metaObject()->className();
+    return name == QLatin1String("qt_scrollarea_viewport") || type == "QComboBoxPrivateContainer"
+           || type == "QComboBoxPrivateScroller" || (name.startsWith(QLatin1String("qt_scrollarea_")) && !widget->isVisible());
+}
+
+// What a person sees of every widget of the window that a style sheet can
+// change, in creation order.
+QStringList lookOf(Orvex &w)
+{
+    QStringList look;
+    QList<QWidget *> widgets{w.topLevel()};
+    widgets += w.topLevel()->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (drawsNoText(widget))
+            continue;
+        QString line = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                       + widget->objectName() + QStringLiteral(": font ") + widget->font().toString()
+                       + QStringLiteral(" min %1x%2").arg(widget->minimumWidth()).arg(widget->minimumHeight())
+                       + QStringLiteral(" max %1x%2").arg(widget->maximumWidth()).arg(widget->maximumHeight());
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            line += QStringLiteral(" icon %1x%2").arg(button->iconSize().width()).arg(button->iconSize().height());
+        look << line;
+    }
+    return look;
+}
+
+// The first lines in which two looks differ, for the failure message.
+QString differences(const QStringList &expected, const QStringList &actual)
+{
+    QStringList out;
+    if (expected.size() != actual.size())
+        out << QStringLiteral("%1 widgets against %2").arg(expected.size()).arg(actual.size());
+    for (int i = 0; i < std::min(expected.size(), actual.size()) && out.size() < 60; ++i)
+        if (expected.at(i) != actual.at(i))
+            out << QStringLiteral("expected %1\n   found %2").arg(expected.at(i), actual.at(i));
+    return out.join(QLatin1Char('\n'));
+}
+
+void chooseGuiSize(Orvex &w, const QString &text)
+{
+    for (QAction *action : w.findChild<MTopBarGui *>()->findChildren<QAction *>())
+        if (action->text() == text) {
+            action->trigger();
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no size action ") + text));
+}
+
+} // namespace
+
+class TstWindowUse : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void backArrowTakesItsClick_data();
+    void backArrowTakesItsClick();
+    void topBarButtonsTakeTheirClicks();
+    void languageOkWithoutChangeWarnsNothing();
+    void unknownStoredLanguageDoesNotBlockStartUp();
+    void guiSizeRoundTripLooksAsStarted_data();
+    void guiSizeRoundTripLooksAsStarted();
+    void tabletTopBarDrawsItsBackground();
+
+private:
+    std::unique_ptr<TestWorkDir> dir;
+    ClosedPort noDevice;
+};
+
+void TstWindowUse::initTestCase()
+{
+    registerEngineMetaTypes();
+    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
+    registerPagesMetaTypes();
+    registerViewsMetaTypes();
+    qunsetenv("SONALIB_USB_IDS");
+}
+
+void TstWindowUse::init()
+{
+    dir = std::make_unique<TestWorkDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(noDevice.port() != 0);
+    QVERIFY(dir->writeNetworkIni(noDevice.port()));
+    QVERIFY(dir->writeFile(QStringLiteral("nousb.sim"), "devices = 0\n"));
+    qputenv("SONALIB_USB_SIM", dir->filePath(QStringLiteral("nousb.sim")).toLocal8Bit());
+    QFile::remove(languageIni());
+}
+
+void TstWindowUse::cleanup()
+{
+    QFile::remove(languageIni());
+    dir.reset();
+}
+
+void TstWindowUse::backArrowTakesItsClick_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : {"settings", "saveMeasurement", "aboutWindow", "devMenu", "plotSettings", "alarmSettings",
+                             "languageGui", "savePlot", "console", "sensors"})
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+void TstWindowUse::backArrowTakesItsClick()
+{
+    QFETCH(QString, page);
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(showPage(w, page));
+    QPushButton *back = nullptr;
+    for (QPushButton *button : topToolBar(w)->findChildren<QPushButton *>())
+        if (button->isVisible() && button->toolTip() == QLatin1String("Return to main page"))
+            back = button;
+    QVERIFY(back);
+    QWidget *hit = widgetUnder(w, back);
+    QVERIFY2(takesItsClick(w, back), hit ? hit->metaObject()->className() : "nothing");
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(back, back->rect().center()));
+    QTRY_COMPARE(outerStack(w)->currentIndex(), 0);
+}
+
+void TstWindowUse::topBarButtonsTakeTheirClicks()
+{
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    int seen = 0;
+    for (QAbstractButton *button : topToolBar(w)->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        ++seen;
+        QVERIFY2(takesItsClick(w, button), qPrintable(button->toolTip()));
+    }
+    QVERIFY(seen >= 5);
+}
+
+void TstWindowUse::languageOkWithoutChangeWarnsNothing()
+{
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QVERIFY(showPage(w, QStringLiteral("languageGui")));
+    QString boxText;
+    QPointer<QTimer> answer = answerNextModal<QMessageBox>([&boxText](QMessageBox *box) {
+        boxText = box->text();
+        box->accept();
+    }, 1500);
+    QTest::mouseClick(w.findChild<MLanguageGui *>()->findChild<QPushButton *>(QStringLiteral("okButton")),
+                      Qt::LeftButton);
+    QTRY_COMPARE(outerStack(w)->currentIndex(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.isNull(), 3000);
+    QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+    QVERIFY2(statusMessage(w).isEmpty(), qPrintable(statusMessage(w)));
+}
+
+void TstWindowUse::unknownStoredLanguageDoesNotBlockStartUp()
+{
+    QVERIFY(writeLanguageIni("Klingon"));
+    QString boxText;
+    QPointer<QTimer> answer = answerNextModal<QMessageBox>([&boxText](QMessageBox *box) {
+        boxText = box->text();
+        box->accept();
+    }, 1500);
+    Orvex w;
+    // Built without waiting for anyone; the failure is told in the status bar.
+    QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+    QVERIFY2(statusMessage(w).contains(QLatin1String("couldn't load the new language file")),
+             qPrintable(statusMessage(w)));
+    QVERIFY(fadeIn(w));
+    QTRY_VERIFY_WITH_TIMEOUT(answer.isNull(), 3000);
+    QVERIFY2(boxText.isEmpty(), qPrintable(boxText));
+}
+
+void TstWindowUse::guiSizeRoundTripLooksAsStarted_data()
+{
+    QTest::addColumn<int>("startSize");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("toSize");
+    QTest::newRow("Normal, Large, Normal") << 0 << "Large" << "Normal" << 0;
+    QTest::newRow("Large, Normal, Large") << 30 << "Normal" << "Large" << 30;
+    QTest::newRow("Normal, Normal, Large") << 0 << "Normal" << "Large" << 30;
+}
+
+void TstWindowUse::guiSizeRoundTripLooksAsStarted()
+{
+    QFETCH(int, startSize);
+    QFETCH(QString, via);
+    QFETCH(QString, to);
+    QFETCH(int, toSize);
+    QStringList started;
+    {
+        QVERIFY(dir->writeFile(QStringLiteral("ConfigFile.ini"),
+                               "[General]\nGuiSize=" + QByteArray::number(toSize) + "\n"));
+        Orvex w;
+        QVERIFY(fadeIn(w));
+        started = lookOf(w);
+    }
+    QVERIFY(dir->writeFile(QStringLiteral("ConfigFile.ini"),
+                           "[General]\nGuiSize=" + QByteArray::number(startSize) + "\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    chooseGuiSize(w, via);
+    chooseGuiSize(w, to);
+    const QStringList switched = lookOf(w);
+    if (switched != started)
+        qWarning().noquote() << differences(started, switched);
+    QVERIFY(switched == started);
+}
+
+void TstWindowUse::tabletTopBarDrawsItsBackground()
+{
+    QVERIFY(dir->writeFile(QStringLiteral("ConfigFile.ini"), "[General]\nGuiSize=30\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QToolBar *bar = topToolBar(w);
+    const QImage image = bar->grab().toImage();
+    // The picture fades from white at the top to a blue-grey at the bottom;
+    // the plain window colour is grey.
+    const QColor bottom = image.pixelColor(image.width() - 3, image.height() - 3);
+    QVERIFY2(bottom.blue() > bottom.red() + 8, qPrintable(bottom.name()));
+    const QColor top = image.pixelColor(image.width() - 3, 2);
+    QVERIFY2(top.lightness() > bottom.lightness(), qPrintable(top.name() + " over " + bottom.name()));
+}
+
+QTEST_MAIN(TstWindowUse)
+#include "tst_windowuse.moc"
