@@ -2,6 +2,7 @@
 // looks as if the program had started with it, warnings only for failures.
 #include "closedport.h"
 #include "enginemetatypes.h"
+#include "faketcpdevice.h"
 #include "madminhandle.h"
 #include "mlanguagegui.h"
 #include "mlanguagehandler.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -163,6 +165,8 @@ private slots:
     void guiSizeRoundTripLooksAsStarted_data();
     void guiSizeRoundTripLooksAsStarted();
     void tabletTopBarDrawsItsBackground();
+    void plainRunPrintsNoDebugLines_data();
+    void plainRunPrintsNoDebugLines();
 
 private:
     std::unique_ptr<TestWorkDir> dir;
@@ -320,6 +324,53 @@ void TstWindowUse::tabletTopBarDrawsItsBackground()
     QVERIFY2(bottom.blue() > bottom.red() + 8, qPrintable(bottom.name()));
     const QColor top = image.pixelColor(image.width() - 3, 2);
     QVERIFY2(top.lightness() > bottom.lightness(), qPrintable(top.name() + " over " + bottom.name()));
+}
+
+void TstWindowUse::plainRunPrintsNoDebugLines_data()
+{
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<bool>("debugLines");
+    QTest::newRow("plain run") << QByteArray() << false;
+    QTest::newRow("QT_LOGGING_RULES turns them on") << QByteArray("orvex.*.debug=true") << true;
+}
+
+// The program itself, as make run starts it, measuring the fake device.
+void TstWindowUse::plainRunPrintsNoDebugLines()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(bool, debugLines);
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    if (!rules.isEmpty())
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QString::fromLatin1(rules));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
+    QProcess orvex;
+    orvex.setProcessEnvironment(environment);
+    orvex.setWorkingDirectory(dir->path());
+    orvex.setProcessChannelMode(QProcess::MergedChannels);
+    orvex.start(QStringLiteral(ORVEX_EXECUTABLE), QStringList());
+    QVERIFY2(orvex.waitForStarted(10000), qPrintable(orvex.errorString()));
+    // Measuring: the start-up and the first blocks have been printed by then.
+    const bool measuring = device->waitForRequests("b", 3, 30000);
+    orvex.kill();
+    orvex.waitForFinished(10000);
+    const QByteArray output = orvex.readAll();
+    QVERIFY2(measuring, output.constData());
+
+    QStringList debug;
+    for (const QByteArray &line : output.split('\n'))
+        if (line.startsWith("debug "))
+            debug << QString::fromLocal8Bit(line);
+    if (debugLines)
+        QVERIFY2(debug.contains(QStringLiteral("debug orvex.engine: Conn set true")), output.constData());
+    else
+        QVERIFY2(debug.isEmpty(), qPrintable(debug.join(QLatin1Char('\n'))));
+    QVERIFY2(!output.contains("oqt dll") || debugLines, output.constData());
 }
 
 QTEST_MAIN(TstWindowUse)
