@@ -419,6 +419,7 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);
     connect(scan, &CScan::deviceDisconnected, this, &Orvex::devDisconnected);
     connect(scan, &CScan::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(numeric, &MNumericGui::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
     connect(&scanThread, &QThread::finished, scan, &QObject::deleteLater);
     connect(&scanThread, &QThread::finished, scanGate, &QObject::deleteLater);
 
