@@ -1,8 +1,12 @@
 #include "mcodelook.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QLineEdit>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -34,6 +38,17 @@ int sheetSizes(const QWidget *widget)
         if (widget->property(mark.property).toBool())
             sizes |= mark.size;
     return sizes;
+}
+
+bool isEmbedded(const QWidget *widget)
+{
+    const QWidget *owner = widget->parentWidget();
+    if (!owner)
+        return false;
+    if (qobject_cast<const QLineEdit *>(widget))
+        return qobject_cast<const QAbstractSpinBox *>(owner) || qobject_cast<const QComboBox *>(owner);
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(owner);
+    return area && area->viewport() == widget;
 }
 
 bool isRecorded(const QWidget *widget)
@@ -118,7 +133,13 @@ void MCodeLook::afterSheetChange()
         if (dropped & MaxHeight)
             widget->setMaximumHeight(maximum.height());
         // The new sheet's font laid over the code's, not over the old sheet's;
-        // the parent has its final font already.
+        // the parent has its final font already. A spin box's or combo box's
+        // editor and a scroll area's viewport take the font of the widget
+        // they belong to, as the style draws them with its rule.
+        if (isEmbedded(widget)) {
+            widget->setFont(widget->parentWidget()->font());
+            return;
+        }
         const QVariant codeFont = widget->property(kCodeFont);
         widget->setFont(codeFont.isValid() ? codeFont.value<QFont>() : QFont());
         widget->style()->polish(widget);

@@ -498,7 +498,8 @@ private slots:
             alarmMax(id)->setChecked(true);
         }
         window(1);
-        QTest::qWait(300); // dozens of beeps on two channels
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, 10000);
+        QTest::qWait(300); // dozens of beeps more on two channels
         qInstallMessageHandler(g_previousHandler);
         QCOMPARE(m_page->findChildren<QSoundEffect *>().size(), soundObjects);
         QCOMPARE(g_soundWarnings, 1);

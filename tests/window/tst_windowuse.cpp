@@ -1,5 +1,6 @@
 // The window as a person uses it: every control takes its click, a GUI size
 // looks as if the program had started with it, warnings only for failures.
+#include "cdata.h"
 #include "closedport.h"
 #include "enginemetatypes.h"
 #include "faketcpdevice.h"
@@ -16,6 +17,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +32,8 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QtTest>
 
@@ -44,7 +50,14 @@ QString languageIni()
 
 bool writeLanguageIni(const QByteArray &language)
 {
-    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/languages"));
+    // The catalogues as the first run leaves them.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages/");
+    QDir().mkpath(folder);
+    for (const char *name : {"English-GB", "German"}) {
+        QFile::remove(folder + name + ".qm");
+        if (!QFile::copy(QStringLiteral(":/lang/") + name, folder + name + ".qm"))
+            return false;
+    }
     QFile file(languageIni());
     const QByteArray text = "[Language]\nlanguage=" + language + "\n";
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
@@ -148,6 +161,64 @@ void chooseGuiSize(Orvex &w, const QString &text)
     QFAIL(qPrintable(QStringLiteral("no size action ") + text));
 }
 
+
+// The texts of the page that are wider than the widget showing them: a
+// widget narrower than it asks to be cuts its text.
+QStringList clippedTexts(QWidget *page)
+{
+    QStringList clipped;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->objectName() == QLatin1String("messageLabel"))
+            continue;
+        QString text;
+        int needed = 0;
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            if (label->wordWrap() || label->text().isEmpty())
+                continue;
+            text = label->text();
+            needed = label->sizeHint().width();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (button->text().isEmpty())
+                continue;
+            text = button->text();
+            needed = button->sizeHint().width();
+        } else if (auto *box = qobject_cast<QGroupBox *>(widget)) {
+            if (box->title().isEmpty())
+                continue;
+            text = box->title();
+            needed = box->minimumSizeHint().width();
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            // A combo box keeps the size of its first show, whatever is shown
+            // later: the room the text is drawn in, against what it needs.
+            text = combo->currentText();
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            option.frame = combo->hasFrame();
+            option.currentText = text;
+            option.currentIcon = combo->itemIcon(combo->currentIndex());
+            option.iconSize = combo->iconSize();
+            option.subControls = QStyle::SC_All;
+            const QRect field =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            const int room = field.width();
+            int contents = combo->fontMetrics().horizontalAdvance(text);
+            if (!option.currentIcon.isNull())
+                contents += option.iconSize.width() + 4;
+            needed = combo->width() - room + contents;
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(widget)) {
+            text = spin->text();
+            needed = spin->sizeHint().width();
+        } else {
+            continue;
+        }
+        // Text widths round differently in the style and in the metrics.
+        if (widget->width() < needed - 2)
+            clipped << QStringLiteral("\"%1\" (%2 %3): %4 px of %5").arg(text, QString::fromLatin1(widget->metaObject()->className()), widget->objectName()).arg(widget->width()).arg(needed);
+    }
+    return clipped;
+}
+
 } // namespace
 
 class TstWindowUse : public QObject
@@ -165,6 +236,8 @@ private slots:
     void guiSizeRoundTripLooksAsStarted_data();
     void guiSizeRoundTripLooksAsStarted();
     void tabletTopBarDrawsItsBackground();
+    void everyTextFits_data();
+    void everyTextFits();
     void plainRunPrintsNoDebugLines_data();
     void plainRunPrintsNoDebugLines();
 
@@ -309,6 +382,9 @@ void TstWindowUse::guiSizeRoundTripLooksAsStarted()
     if (switched != started)
         qWarning().noquote() << differences(started, switched);
     QVERIFY(switched == started);
+    // A spin box's text is drawn in the spin box's font.
+    for (QAbstractSpinBox *spin : w.topLevel()->findChildren<QAbstractSpinBox *>())
+        QCOMPARE(spin->findChild<QLineEdit *>()->font().toString(), spin->font().toString());
 }
 
 void TstWindowUse::tabletTopBarDrawsItsBackground()
@@ -324,6 +400,75 @@ void TstWindowUse::tabletTopBarDrawsItsBackground()
     QVERIFY2(bottom.blue() > bottom.red() + 8, qPrintable(bottom.name()));
     const QColor top = image.pixelColor(image.width() - 3, 2);
     QVERIFY2(top.lightness() > bottom.lightness(), qPrintable(top.name() + " over " + bottom.name()));
+}
+
+void TstWindowUse::everyTextFits_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<int>("guiSize");
+    QTest::addColumn<bool>("switched");
+    for (const char *language : {"English-GB", "German"})
+        for (int size : {0, 30, 60})
+            QTest::newRow(qPrintable(QStringLiteral("%1, size %2").arg(QLatin1String(language)).arg(size)))
+                << QByteArray(language) << size << false;
+    // Chosen while the program runs, after an English start at Normal size.
+    for (int size : {0, 30, 60})
+        QTest::newRow(qPrintable(QStringLiteral("German, size %1, switched").arg(size))) << QByteArray("German") << size
+                                                                                          << true;
+}
+
+// Every page as a person sees it with a device measuring, in each language
+// and at each GUI size.
+void TstWindowUse::everyTextFits()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(int, guiSize);
+    QFETCH(bool, switched);
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    QVERIFY(writeLanguageIni(switched ? QByteArray("English-GB") : language));
+    QVERIFY(dir->writeFile(QStringLiteral("ConfigFile.ini"),
+                           "[General]\nGuiSize=" + QByteArray::number(switched ? 0 : guiSize) + "\n"));
+    Orvex w;
+    QVERIFY(fadeIn(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.dataStore()->measurementRunning, 10000);
+    SlidingStackedWidget *outer = outerStack(w);
+    auto *inner = qobject_cast<SlidingStackedWidget *>(outer->widget(0));
+    for (SlidingStackedWidget *stack : {outer, inner})
+        stack->setSpeed(1);
+    if (switched) {
+        // Every page seen once in the start-up look, as a person would have.
+        for (int i = 1; i < outer->count(); ++i) {
+            QVERIFY(showPage(w, outer->widget(i)->objectName()));
+            w.backToMainPage();
+            QTRY_COMPARE(outer->currentIndex(), 0);
+        }
+        QVERIFY(MLanguageHandler::instance()->setNewLanguage(QString::fromLatin1(language)));
+        emit w.findChild<MTopBarGui *>()->sendGuiSize(guiSize);
+        QTest::qWait(200); // the layouts follow from the event loop
+    }
+    QStringList clipped;
+    const QStringList innerPages{"mainFrame", "plots", "graphics"};
+    for (const QString &name : innerPages) {
+        w.showPageWithoutHide(name);
+        QTRY_VERIFY(!inner->isSliding());
+        for (const QString &text : clippedTexts(w.topLevel()))
+            clipped << name + QStringLiteral(": ") + text;
+    }
+    for (int i = 1; i < outer->count(); ++i) {
+        const QString name = outer->widget(i)->objectName();
+        QVERIFY(showPage(w, name));
+        for (const QString &text : clippedTexts(w.topLevel()))
+            clipped << name + QStringLiteral(": ") + text;
+        w.backToMainPage();
+        QTRY_COMPARE(outer->currentIndex(), 0);
+    }
+    clipped.removeDuplicates();
+    if (!clipped.isEmpty())
+        qWarning().noquote() << clipped.join(QLatin1Char('\n'));
+    QVERIFY(clipped.isEmpty());
 }
 
 void TstWindowUse::plainRunPrintsNoDebugLines_data()
