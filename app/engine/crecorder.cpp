@@ -17,7 +17,7 @@ constexpr int kMaxNameAttempts = 10000;
 const QString kDateTimeStem = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 } // namespace
 
-CRecorder::CRecorder(MSaveDataStruct &saveSettings, BiffXl::BookModel &book)
+CRecorder::CRecorder(MSaveDataStruct &saveSettings, std::shared_ptr<BiffXl::BookModel> &book)
     : settings(saveSettings)
     , workbook(book)
 {
