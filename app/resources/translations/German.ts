@@ -4,8 +4,8 @@
 <context>
     <name>CCustomPlot</name>
     <message>
-        <location filename="../../views/ccustomplot.cpp" line="568"/>
-        <location filename="../../views/ccustomplot.cpp" line="747"/>
+        <location filename="../../views/ccustomplot.cpp" line="559"/>
+        <location filename="../../views/ccustomplot.cpp" line="738"/>
         <source>h:min:sec.msec</source>
         <translation>h:min:s.ms</translation>
     </message>
@@ -190,6 +190,19 @@
     </message>
 </context>
 <context>
+    <name>CDeviceSession</name>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="268"/>
+        <source>The recording was ended because the unit changed to %1.</source>
+        <translation>Die Aufzeichnung wurde beendet, weil die Einheit zu %1 gewechselt hat.</translation>
+    </message>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="278"/>
+        <source>&quot;dataConfig.ini&quot; could not be written.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>CFirmwareFlasher</name>
     <message>
         <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
@@ -248,7 +261,7 @@
 <context>
     <name>CScan</name>
     <message>
-        <location filename="../../engine/cscan.cpp" line="190"/>
+        <location filename="../../engine/cscan.cpp" line="189"/>
         <source>The offset measurement was abandoned: the device delivers no new data.</source>
         <translation>Die Offsetmessung wurde abgebrochen: das Gerät liefert keine neuen Daten.</translation>
     </message>
@@ -433,77 +446,77 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="357"/>
+        <location filename="../../views/mchannelwidget.cpp" line="363"/>
         <source>Channels</source>
         <translation>Kanäle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="358"/>
+        <location filename="../../views/mchannelwidget.cpp" line="364"/>
         <source>Visibility</source>
         <translation>Sichtbarkeit</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="359"/>
+        <location filename="../../views/mchannelwidget.cpp" line="365"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="360"/>
+        <location filename="../../views/mchannelwidget.cpp" line="366"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="361"/>
+        <location filename="../../views/mchannelwidget.cpp" line="367"/>
         <source>Peak-Peak</source>
         <translation>Sp.-Sp.</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>BTotal</source>
         <translation>BTotal</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>Activate/ Deactivate every BTotal channel</source>
         <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>Activate/ Deactivate every channel</source>
         <translation>Alle Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source> X </source>
         <translation> X </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source>Activate/ Deactivate every x channel</source>
         <translation>Alle x-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source> Y </source>
         <translation> Y </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source>Activate/ Deactivate every y channel</source>
         <translation>Alle y-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source> Z </source>
         <translation> Z </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source>Activate/ Deactivate every z channel</source>
         <translation>Alle z-Kanäle ein-/ausschalten</translation>
     </message>
@@ -539,22 +552,22 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
 <context>
     <name>MDataSettingsGui</name>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="94"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="100"/>
         <source>Data Settings</source>
         <translation>Dateneinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="95"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="101"/>
         <source>Data rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="96"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="102"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="97"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="103"/>
         <source> ms</source>
         <translation> ms</translation>
     </message>
@@ -592,7 +605,7 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MGraphics</name>
     <message>
-        <location filename="../../views/mgraphics.cpp" line="158"/>
+        <location filename="../../views/mgraphics.cpp" line="163"/>
         <source>Magnetic field orientation</source>
         <translation>Ausrichtung des Magnetfelds</translation>
     </message>
@@ -668,130 +681,130 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MNumericGui</name>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="411"/>
+        <location filename="../../views/mnumericgui.cpp" line="395"/>
         <source>The alarm sound cannot be played: there is no audio output.</source>
         <translation>Der Alarmton kann nicht abgespielt werden: Es gibt keine Audioausgabe.</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="440"/>
+        <location filename="../../views/mnumericgui.cpp" line="424"/>
         <source>The alarm sound %1 cannot be played.</source>
         <translation>Der Alarmton %1 kann nicht abgespielt werden.</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="651"/>
-        <location filename="../../views/mnumericgui.cpp" line="711"/>
+        <location filename="../../views/mnumericgui.cpp" line="645"/>
+        <location filename="../../views/mnumericgui.cpp" line="662"/>
         <source>Channel &apos;%1&apos;</source>
         <translation>Kanal &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="664"/>
+        <location filename="../../views/mnumericgui.cpp" line="670"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="665"/>
+        <location filename="../../views/mnumericgui.cpp" line="671"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="666"/>
+        <location filename="../../views/mnumericgui.cpp" line="672"/>
         <source>Channel</source>
         <translation>Kanal</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <location filename="../../views/mnumericgui.cpp" line="673"/>
         <source>Average</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <location filename="../../views/mnumericgui.cpp" line="674"/>
         <source>Amount</source>
         <translation>Anzahl</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="669"/>
+        <location filename="../../views/mnumericgui.cpp" line="675"/>
         <source>Set the amount of values that gets averaged</source>
         <translation>Anzahl der Werte, die gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="672"/>
+        <location filename="../../views/mnumericgui.cpp" line="678"/>
         <source>Show the highest value</source>
         <translation>Den höchsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="673"/>
+        <location filename="../../views/mnumericgui.cpp" line="679"/>
         <source>Show the lowest value</source>
         <translation>Den niedrigsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="674"/>
+        <location filename="../../views/mnumericgui.cpp" line="680"/>
         <source>Set the alarm active</source>
         <translation>Den Alarm aktivieren</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="675"/>
+        <location filename="../../views/mnumericgui.cpp" line="681"/>
         <source>Set the value at which the alarm gets triggerd</source>
         <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="679"/>
+        <location filename="../../views/mnumericgui.cpp" line="684"/>
         <source>Hold Max/Min</source>
         <translation>Max/Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="680"/>
+        <location filename="../../views/mnumericgui.cpp" line="685"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="681"/>
+        <location filename="../../views/mnumericgui.cpp" line="686"/>
         <source>Hold Max</source>
         <translation>Max halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="682"/>
+        <location filename="../../views/mnumericgui.cpp" line="687"/>
         <source>Hold Min</source>
         <translation>Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="683"/>
-        <location filename="../../views/mnumericgui.cpp" line="690"/>
+        <location filename="../../views/mnumericgui.cpp" line="688"/>
+        <location filename="../../views/mnumericgui.cpp" line="695"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="684"/>
-        <location filename="../../views/mnumericgui.cpp" line="691"/>
+        <location filename="../../views/mnumericgui.cpp" line="689"/>
+        <location filename="../../views/mnumericgui.cpp" line="696"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="687"/>
+        <location filename="../../views/mnumericgui.cpp" line="692"/>
         <source>Alarm Max</source>
         <translation>Alarm Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="688"/>
+        <location filename="../../views/mnumericgui.cpp" line="693"/>
         <source>Alarm Min</source>
         <translation>Alarm Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="697"/>
+        <location filename="../../views/mnumericgui.cpp" line="702"/>
         <source>Arithmetic Mean</source>
         <translation>Arithmetisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="698"/>
+        <location filename="../../views/mnumericgui.cpp" line="703"/>
         <source>Root Mean Square</source>
         <translation>Quadratisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="705"/>
+        <location filename="../../views/mnumericgui.cpp" line="710"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="713"/>
+        <location filename="../../views/mnumericgui.cpp" line="712"/>
         <source>Choose a channel</source>
         <translation>Einen Kanal wählen</translation>
     </message>
@@ -1497,132 +1510,132 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MSettingsGui</name>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="303"/>
+        <location filename="../../pages/msettingsgui.cpp" line="316"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="304"/>
+        <location filename="../../pages/msettingsgui.cpp" line="317"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="306"/>
+        <location filename="../../pages/msettingsgui.cpp" line="319"/>
         <source>Data</source>
         <translation>Daten</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="307"/>
+        <location filename="../../pages/msettingsgui.cpp" line="320"/>
         <source>Data Rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="309"/>
+        <location filename="../../pages/msettingsgui.cpp" line="322"/>
         <source>Set the rate at which the sensor collects data</source>
         <translation>Rate der Datenerfassung des Sensors festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="310"/>
+        <location filename="../../pages/msettingsgui.cpp" line="323"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="311"/>
+        <location filename="../../pages/msettingsgui.cpp" line="324"/>
         <source>Set the measurement range</source>
         <translation>Messbereich festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="312"/>
+        <location filename="../../pages/msettingsgui.cpp" line="325"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="314"/>
+        <location filename="../../pages/msettingsgui.cpp" line="327"/>
         <source>Plot</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="315"/>
+        <location filename="../../pages/msettingsgui.cpp" line="328"/>
         <source>Replot Interval</source>
         <translation>Aktualisierungsintervall</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="317"/>
+        <location filename="../../pages/msettingsgui.cpp" line="330"/>
         <source>Set the rate at which the plot updates</source>
         <translation>Rate der Diagrammaktualisierung festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="318"/>
+        <location filename="../../pages/msettingsgui.cpp" line="331"/>
         <source>x-Axis Range</source>
         <translation>Bereich der x-Achse</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="319"/>
+        <location filename="../../pages/msettingsgui.cpp" line="332"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="320"/>
+        <location filename="../../pages/msettingsgui.cpp" line="333"/>
         <source>Set the range of the x Axis</source>
         <translation>Bereich der x-Achse festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="322"/>
+        <location filename="../../pages/msettingsgui.cpp" line="335"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="324"/>
+        <location filename="../../pages/msettingsgui.cpp" line="337"/>
         <source>Use the generic system sound</source>
         <translation>Den Systemton verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="325"/>
+        <location filename="../../pages/msettingsgui.cpp" line="338"/>
         <source>Search for a custom soundfile to use as alarm</source>
         <translation>Eigene Tondatei als Alarm suchen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="326"/>
+        <location filename="../../pages/msettingsgui.cpp" line="339"/>
         <source>Path to the custom soundfile</source>
         <translation>Pfad zur eigenen Tondatei</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="327"/>
+        <location filename="../../pages/msettingsgui.cpp" line="340"/>
         <source>Set the interval</source>
         <translation>Intervall festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="329"/>
+        <location filename="../../pages/msettingsgui.cpp" line="342"/>
         <source>Connection</source>
         <translation>Verbindung</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="330"/>
+        <location filename="../../pages/msettingsgui.cpp" line="343"/>
         <source>Default WiFi settings</source>
         <translation>Standard-WLAN-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="331"/>
+        <location filename="../../pages/msettingsgui.cpp" line="344"/>
         <source>Use the standard WiFi settings</source>
         <translation>Die Standard-WLAN-Einstellungen verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="332"/>
+        <location filename="../../pages/msettingsgui.cpp" line="345"/>
         <source>Custom IP</source>
         <translation>Eigene IP</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="333"/>
+        <location filename="../../pages/msettingsgui.cpp" line="346"/>
         <source>Set a custom IP</source>
         <translation>Eigene IP festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="334"/>
+        <location filename="../../pages/msettingsgui.cpp" line="347"/>
         <source>Custom Port</source>
         <translation>Eigener Port</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="335"/>
+        <location filename="../../pages/msettingsgui.cpp" line="348"/>
         <source>Set a custom port</source>
         <translation>Eigenen Port festlegen</translation>
     </message>
@@ -1899,164 +1912,157 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>Orvex</name>
     <message>
-        <location filename="../../window/orvex.cpp" line="200"/>
+        <location filename="../../window/orvex.cpp" line="184"/>
         <source>Control</source>
         <translation>Steuerung</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="244"/>
+        <location filename="../../window/orvex.cpp" line="228"/>
         <source>© Quenlo Messtechnik. All rights reserved.</source>
         <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="245"/>
+        <location filename="../../window/orvex.cpp" line="229"/>
         <source>Phone: </source>
         <translation>Telefon: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="245"/>
+        <location filename="../../window/orvex.cpp" line="229"/>
         <source>Fax: </source>
         <translation>Fax: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="246"/>
+        <location filename="../../window/orvex.cpp" line="230"/>
         <source>e-Mail: </source>
         <translation>E-Mail: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="347"/>
-        <location filename="../../window/orvex.cpp" line="927"/>
+        <location filename="../../window/orvex.cpp" line="331"/>
+        <location filename="../../window/orvex.cpp" line="820"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="658"/>
+        <location filename="../../window/orvex.cpp" line="623"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="114"/>
+        <location filename="../../window/orvex.cpp" line="103"/>
         <source>Scan still getting saved. Stoping the scan will also end the saving.
 Really stop scan?</source>
         <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="692"/>
+        <location filename="../../window/orvex.cpp" line="650"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="692"/>
+        <location filename="../../window/orvex.cpp" line="650"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="736"/>
-        <location filename="../../window/orvex.cpp" line="778"/>
-        <location filename="../../window/orvex.cpp" line="792"/>
+        <location filename="../../window/orvex.cpp" line="677"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="736"/>
+        <location filename="../../window/orvex.cpp" line="703"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="744"/>
+        <location filename="../../window/orvex.cpp" line="684"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="778"/>
+        <location filename="../../window/orvex.cpp" line="700"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="792"/>
+        <location filename="../../window/orvex.cpp" line="707"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="823"/>
-        <source>&quot;dataConfig.ini&quot; could not be written.</source>
-        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <location filename="../../window/orvex.cpp" line="919"/>
+        <location filename="../../window/orvex.cpp" line="812"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="920"/>
+        <location filename="../../window/orvex.cpp" line="813"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="921"/>
+        <location filename="../../window/orvex.cpp" line="814"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="922"/>
+        <location filename="../../window/orvex.cpp" line="815"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="923"/>
+        <location filename="../../window/orvex.cpp" line="816"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="924"/>
+        <location filename="../../window/orvex.cpp" line="817"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="928"/>
+        <location filename="../../window/orvex.cpp" line="821"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="948"/>
+        <location filename="../../window/orvex.cpp" line="841"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="949"/>
+        <location filename="../../window/orvex.cpp" line="842"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="949"/>
+        <location filename="../../window/orvex.cpp" line="842"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="994"/>
+        <location filename="../../window/orvex.cpp" line="887"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="994"/>
+        <location filename="../../window/orvex.cpp" line="887"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="996"/>
+        <location filename="../../window/orvex.cpp" line="889"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="997"/>
+        <location filename="../../window/orvex.cpp" line="890"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1016"/>
+        <location filename="../../window/orvex.cpp" line="909"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
@@ -2104,12 +2110,12 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>DATA</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="134"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="168"/>
         <source>the worksheet is full (%1 rows)</source>
         <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="228"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="277"/>
         <source>the last save has not ended after %1 s</source>
         <translation>die letzte Speicherung ist nach %1 s nicht beendet</translation>
     </message>
