@@ -553,7 +553,7 @@ void MNumericGui::unitChanged()
     // unit's factor, and so would a window that mixes both.
     for (QLabel *label : m_valueLabels)
         label->clear();
-    resetWindow(ChannelIds);
+    m_window.clear();
     for (const ChannelPanel &p : m_panels) {
         p.maxReadout->clear();
         p.minReadout->clear();
