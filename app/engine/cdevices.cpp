@@ -3,6 +3,7 @@
 #include "cnetwork.h"
 #include "datablock.h"
 #include "enginelog.h"
+#include "settingsfiles.h"
 #include "sonalib.h"
 #include "sonalibguard.h"
 #include "tdaqapi.h"
@@ -50,6 +51,24 @@ QMutex &CDevices::registryMutex()
     return mutex;
 }
 
+qint32 CDevices::count()
+{
+    QMutexLocker lock(&registryMutex());
+    return deviceCount;
+}
+
+qint32 CDevices::selectedIndex()
+{
+    QMutexLocker lock(&registryMutex());
+    return currentDevice;
+}
+
+void CDevices::select(qint32 index)
+{
+    QMutexLocker lock(&registryMutex());
+    currentDevice = index;
+}
+
 CDevices *CDevices::selected()
 {
     QMutexLocker lock(&registryMutex());
@@ -90,29 +109,27 @@ void CDevices::withdraw()
 
 void CDevices::scanDevices()
 {
+    m_refusal.clear();
     if (sonaLib) {
         for (int i = 0; i < SonaLibGuard::call(sonaLib, [](SonaLib &lib) { return lib.getDevNumber(); }); ++i) {
             CDevices *entry = createEntry(SonaLibGuard::call(sonaLib, [i](SonaLib &lib) { return lib.GetDevName(i); }),
                                           UsbDevice);
             entry->sonaLib = sonaLib;
             entry->getParameters();
-            QMutexLocker lock(&registryMutex());
-            currentDevice = 0;
+            select(0);
         }
     }
     if (!useNetwork || !network)
         return;
-    netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
+    netConfig.loadFromFile(SettingsFiles::network(), QSettings::IniFormat);
     if (network->isConnected()) {
         qCDebug(lcEngine) << "TCP Already Connected";
         probeNetworkDevice();
         return;
     }
     qCDebug(lcEngine) << "TCP Not connected";
-    const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
-                                                    : netConfig.IP;
-    const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
-                                                   : netConfig.Port;
+    const QString host = netConfig.host();
+    const qint32 port = netConfig.port();
     // A port outside the valid range would wrap to some other port.
     if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
         probeNetworkDevice();
@@ -127,14 +144,18 @@ void CDevices::probeNetworkDevice()
         if (network->isConnected())
             network->closeConnection();
         qCDebug(lcEngine) << "TCP Connected but no device found";
+        m_refusal = tr("The network bridge answers, but no device is connected to it.");
         return;
     }
     qCDebug(lcEngine) << "TCP Device found";
     CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
                                   NetworkDevice);
     entry->network = network;
+    // The entry keeps where it was reached, to be reached there again.
+    entry->netConfig = netConfig;
     if (!entry->getParameters()) {
         qCDebug(lcEngine) << "-Coudn't get parameters-";
+        m_refusal = tr("%1 was refused: %2.").arg(entry->name, entry->refusal());
         entry->withdraw();
         if (network->isConnected())
             network->closeConnection();
@@ -145,6 +166,7 @@ void CDevices::probeNetworkDevice()
 
 bool CDevices::getParameters()
 {
+    m_refusal.clear();
     switch (type) {
     case UsbDevice:
         if (!sonaLib)
@@ -166,6 +188,10 @@ bool CDevices::getParameters()
         network->getTemp(&chanPerTemp);
         if (anzSens == 0 || anzMessw == 0 || chanPerTemp == 0) {
             qCDebug(lcEngine) << "Could not get all parameters!!!";
+            m_refusal = tr("it reports %1 sensors, %2 measurements per block and %3 sensors per temperature")
+                            .arg(anzSens)
+                            .arg(anzMessw)
+                            .arg(chanPerTemp);
             return false;
         }
         const int perSample = DataBlock::valuesPerSample(anzSens, chanPerTemp);
@@ -177,8 +203,13 @@ bool CDevices::getParameters()
             QByteArray block;
             network->queryBytes(QStringLiteral("b"), block);
             valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
-            if (valueLength < 1 || valueLength > kMaxValueLength)
+            if (valueLength < 1 || valueLength > kMaxValueLength) {
+                m_refusal = tr("its data block of %1 bytes does not fit %2 sensors in %3 measurements")
+                                .arg(block.size())
+                                .arg(anzSens)
+                                .arg(anzMessw);
                 return false;
+            }
             if (DataBlock::Geometry{perSample, valueLength, anzMessw}.blockSize() == block.size())
                 break;
         }
@@ -186,6 +217,9 @@ bool CDevices::getParameters()
         const DataBlock::Geometry g{perSample, valueLength, anzMessw};
         if (!g.isUsable()) {
             qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
+            m_refusal = tr("its data block of %1 bytes is larger than the %2 bytes a block may have")
+                            .arg(g.blockSize())
+                            .arg(DataBlock::kMaxBlockBytes);
             return false;
         }
         qCDebug(lcEngine) << "valueLength:" << valueLength;
@@ -207,11 +241,7 @@ bool CDevices::isDeviceAvailable()
     case UsbDevice: {
         if (!sonaLib)
             return false;
-        int index = 0;
-        {
-            QMutexLocker lock(&registryMutex());
-            index = currentDevice;
-        }
+        const int index = selectedIndex();
         return !SonaLibGuard::call(sonaLib, [index](SonaLib &lib) { return lib.GetDevName(index); }).isEmpty();
     }
     case DaqApiDevice:
@@ -233,11 +263,8 @@ bool CDevices::isDeviceAvailable()
 
 void CDevices::setHaltDataNetwork(bool stat)
 {
-    {
-        QMutexLocker lock(&registryMutex());
-        if (deviceCount <= 0)
-            return;
-    }
+    if (count() <= 0)
+        return;
     const QList<CDevices *> entries = listed();
     for (CDevices *entry : entries) {
         if (entry->type == NetworkDevice && entry->network)

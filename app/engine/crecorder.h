@@ -30,12 +30,17 @@ class CRecorder
 public:
     // settings: the data store's recording settings, read at each start
     // (the counter is advanced there); workbook: the one XLS files use.
-    CRecorder(MSaveDataStruct &settings, BiffXl::BookModel &workbook);
+    CRecorder(MSaveDataStruct &settings, std::shared_ptr<BiffXl::BookModel> &workbook);
     // A recording still open is closed with what it holds.
     ~CRecorder();
 
     // The folder a recording of these settings goes to.
     static QString folderOf(const MSaveDataStruct &settings, const QString &defaultFolder);
+    // The name of a file of these settings whose name starts with stem.
+    static QString fileName(const MSaveDataStruct &settings, const QString &stem);
+    // The stem as a preview shows it before the recording: the date-time
+    // pattern, or the counter the next file gets unless that name is taken.
+    static QString stemPreview(const MSaveDataStruct &settings);
 
     // Creates the file in the settings' folder (defaultFolder when that is
     // empty), never replacing one, and writes its header; header gets the
@@ -44,9 +49,10 @@ public:
     bool start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error);
 
     enum class Row { Pending, Written, Failed, Full };
-    // Adds one sample. Failed: the row was not written; error holds the
-    // reason the first time only, the rows written before stay. Full: the
-    // file takes no more rows; error says so and the recording must stop.
+    // Adds one sample. Failed: the file can no longer be written (full disk,
+    // file or folder removed); Full: it takes no more rows. Either way error
+    // says why, naming the file, the rows written before stay, and the
+    // recording must stop.
     Row add(const RawDllData &sample, QString *error);
 
     // Finishes the file and stores the counter in "ConfigFile.ini"; what
@@ -64,12 +70,14 @@ private:
     QString nextStem(const QDateTime &now, int attempt);
     QString createError(const QString &path, const QString &reason) const;
     QString writeError() const;
+    // Why the recording ended, what it would need, and where its rows are.
+    QString endedText(const QString &cause, const QString &need = QString()) const;
     QString typeText() const;
     QString timeText() const;
     QString amountText() const;
 
     MSaveDataStruct &settings;
-    BiffXl::BookModel &workbook;
+    std::shared_ptr<BiffXl::BookModel> &workbook;
     std::unique_ptr<CRecordWriter> m_writer;
     CRowAverager m_averager;
     TAveragedRow m_row;

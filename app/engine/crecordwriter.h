@@ -22,8 +22,11 @@ struct TRecordLayout
     // Groups a row is written in. Without temperature channels a row always
     // carries its values, even when the channel count is not yet known.
     int rowGroups() const { return temperatures == 0 ? qMax(1, groups) : groups; }
-    // Sample values of group g; the last group also takes the values beyond
-    // the groups (a networked device appends the field magnitude).
+    // Sample values of group g. One group also takes the values beyond it:
+    // the field magnitude a networked device appends stands under its
+    // "BTotal" title, its total after it. With more groups every column is
+    // a group's own, and the device's magnitude (that of the first group's
+    // field values, which its BTotal column holds) is left out.
     int groupBegin(int g) const { return g * width(); }
     int groupEnd(int g, int valueCount) const;
 };
@@ -70,9 +73,15 @@ public:
     virtual bool finish() = 0;
     // Why the last operation failed.
     virtual QString errorString() const = 0;
+    // The system's error number behind it (ENOSPC for a full disk), 0 when
+    // it has none.
+    int errorCode() const { return m_errorCode; }
     // True once the file can take no further rows; the recording then ends.
     virtual bool sheetFull() const;
     // True once the saves started so far have ended (at most timeoutMs of
     // waiting), for a writer that saves in a thread of its own.
     virtual bool waitForSaves(int timeoutMs);
+
+protected:
+    int m_errorCode = 0;
 };

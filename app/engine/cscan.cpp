@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -256,10 +255,12 @@ void CScan::getData()
             if (!staleReported)
                 qCWarning(lcEngine) << "USB device delivers no new measurements";
             staleReported = true;
+            usbStalled = true;
             QThread::msleep(kNoFrameWaitMs);
             continue;
         }
         staleReported = false;
+        usbStalled = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
@@ -273,6 +274,7 @@ void CScan::getData()
         emitSample(record, fast);
     }
     flushBatch();
+    usbStalled = false;
     QMutexLocker lock(&loopMutex);
     loopActive = false;
     loopLeft.wakeAll();
@@ -376,6 +378,12 @@ void CScan::freeBuffers()
     intake.release();
 }
 
+void CScan::restartTcpIntake()
+{
+    QMutexLocker lock(&intakeMutex);
+    intake.forgetLastSample();
+}
+
 // --- device commands -----------------------------------------------------
 
 CommandReply CScan::exchange(const QString &text)
@@ -442,10 +450,7 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
 
 void CScan::setUnitDivisor(double divisor)
 {
-    // A divisor that is not a positive number would turn every value into
-    // inf or NaN, and they would be recorded so.
-    if (!std::isfinite(divisor) || divisor <= 0)
-        divisor = kDefaultDivisor;
+    divisor = MDataSettingsStruct::usableUnit(divisor);
     dataConfig.measurementUnit = divisor;
     if (converter.setDivisor(divisor)) {
         data->setUnitValue(divisor);

@@ -50,13 +50,17 @@ public:
     static constexpr int kNetworkCallTimeoutMs = CTcpSource::kCallTimeoutMs;
     // How long stopProcess waits for the USB loop to leave.
     static constexpr int kStopTimeoutMs = 10000;
-    // The unit divisor of mT, in force for a divisor that is not usable.
-    static constexpr double kDefaultDivisor = 1000.0;
 
     // Clears the running flag and returns once a running USB loop has left.
     void stopProcess();
     void setupBlockGeometry(TBlockGeometry *out);
     void freeBuffers();
+    // The networked device was reached again: its next measurement is new
+    // whatever its time.
+    void restartTcpIntake();
+    // The USB loop gets frames but none newer than the last: the device's
+    // clock stands still (or it sends no measurements).
+    bool isUsbStalled() const { return usbStalled; }
     int getMeasurementFrequency();
     int getMeasurementRange();
     void sendV1Commands(unsigned int v);
@@ -149,6 +153,7 @@ private:
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
+    std::atomic_bool usbStalled{false};
     quint16 anzSens = 0;
     quint16 anzMessw = 0;
     quint16 chanPerTemp = 0;

@@ -66,6 +66,14 @@ void CTcpIntake::unpackLast()
     unpack();
 }
 
+void CTcpIntake::forgetLastSample()
+{
+    lastTime = 0;
+    sampleTaken = false;
+    m_cursor = 0;
+    std::fill(blockTimes.begin(), blockTimes.end(), 0u);
+}
+
 void CTcpIntake::unpack()
 {
     const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};

@@ -61,21 +61,27 @@ void MDataSettingsGui::loadConfig()
 void MDataSettingsGui::updateGui()
 {
     m_rateBox->setValue(m_config.frequencyMs);
-    m_rangeBox->showRange(m_config.MeasurementRange);
+    m_config.MeasurementRange = m_rangeBox->showRange(m_config.MeasurementRange);
 }
 
 void MDataSettingsGui::prepareConfig()
 {
     m_config.frequencyMs = m_rateBox->value();
-    m_config.MeasurementRange = m_rangeBox->rangeFor(m_config.MeasurementRange);
+    m_config.MeasurementRange = m_rangeBox->currentIndex();
     saveConfig();
     emit sendBackToMain();
 }
 
+// The record is stored by whoever puts it in force.
 void MDataSettingsGui::saveConfig()
 {
-    m_config.saveToFile(SettingsFiles::data(), QSettings::IniFormat);
     emit sendConfig(m_config);
+}
+
+void MDataSettingsGui::showDataSettings(MDataSettingsStruct settings)
+{
+    m_config = settings;
+    updateGui();
 }
 
 void MDataSettingsGui::restoreDefaultConfig()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "inifilestatus.h"
 #include "inivaluefilter.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <cmath>
 #include <limits>
@@ -107,7 +109,9 @@ QSettings &read(QSettings &settings, Record &record)
     return settings;
 }
 
-// True only when the file was really written.
+// True only when the file was really written. A damaged old file reads as
+// a format error while the new content is written all the same: only an
+// access error is a failed write (IniFileStatus::writeProblem says why).
 template <class Record>
 bool saveToFile(const Record &record, const QString &fileName, QSettings::Format format)
 {
@@ -116,25 +120,44 @@ bool saveToFile(const Record &record, const QString &fileName, QSettings::Format
     QSettings settings(fileName, format);
     write(settings, record);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.status() != QSettings::AccessError;
 }
 
-// A missing file leaves the record as it was.
+// A missing file leaves the record as it was; so does one that cannot be
+// read, which is noted for the window (IniFileStatus).
 template <class Record>
 bool loadFromFile(Record &record, const QString &fileName, QSettings::Format format)
 {
     if (!QFile::exists(fileName))
         return false;
+    if (const QString problem = IniFileStatus::readProblem(fileName); !problem.isEmpty()) {
+        IniFileStatus::noteUnreadable(fileName, problem);
+        return false;
+    }
     const IniValueFilter::ReadableCopy source(fileName);
     QSettings settings(source.path(), format);
     read(settings, record);
     return true;
 }
 
-// Gives a record its file operations and its QSettings stream operators.
+// The record's fields in table order, for comparing records.
+template <class Record>
+QVariantList fieldValues(const Record &record)
+{
+    QVariantList values;
+    Record::forEachField(record, [&values](const char *, const auto &member, auto) {
+        values << QVariant::fromValue(member);
+    });
+    return values;
+}
+
+// Gives a record its file operations, its QSettings stream operators and
+// field-by-field comparison.
 template <class Derived>
 struct Base
 {
+    friend bool operator==(const Derived &a, const Derived &b) { return fieldValues(a) == fieldValues(b); }
+    friend bool operator!=(const Derived &a, const Derived &b) { return !(a == b); }
     bool saveToFile(const QString &fileName, QSettings::Format format) const
     {
         return IniRecord::saveToFile(static_cast<const Derived &>(*this), fileName, format);

@@ -1,6 +1,8 @@
 #include "mapplicationstyle.h"
 
 #include "cconfigfile.h"
+#include "inifilestatus.h"
+#include "mcodelook.h"
 #include "shelllog.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@ QString styleResource(const QString &path)
 
 MApplicationStyle::MApplicationStyle(QObject *parent)
     : QObject(parent)
+    , m_codeLook(new MCodeLook(this))
 {
     qRegisterMetaType<MApplicationStyle::GuiSizeStates>();
 }
@@ -57,7 +60,8 @@ void MApplicationStyle::saveSettings()
     CConfigFile config;
     config.setValue(kGuiSizeKey, static_cast<int>(m_guiSizeState));
     if (!config.sync())
-        qCWarning(lcShell) << "The GUI size could not be written to" << CConfigFile::fileName();
+        qCWarning(lcShell) << "The GUI size could not be written to" << CConfigFile::fileName() << ":"
+                           << IniFileStatus::writeProblem(CConfigFile::fileName());
 }
 
 void MApplicationStyle::loadSettings()
@@ -69,9 +73,11 @@ void MApplicationStyle::loadSettings()
 
 void MApplicationStyle::setStyle()
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_codeLook->beforeSheetChange();
         app->setStyleSheet(styleSheetFor(m_guiSizeState));
-    else
+        m_codeLook->afterSheetChange();
+    } else
         qCWarning(lcShell) << "No widget application to style";
     emit sizeChanged();
 }

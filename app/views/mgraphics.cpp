@@ -159,9 +159,20 @@ void MGraphics::startUpdate()
     m_running = true;
 }
 
+void MGraphics::setStale(bool stale)
+{
+    // Disabled, the pictures are drawn greyed.
+    m_mainGroup->setEnabled(!stale);
+}
+
+void MGraphics::unitChanged()
+{
+    resetWindow();
+}
+
 void MGraphics::deviceChanged(CDevices *)
 {
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     m_running = e->anzSens > 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cchannelaverager.h"
 #include "malarmsettingsstruct.h"
 #include "msaveconfigstruct.h"
 #include "rawdlldata.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class CData;
 class CDevices;
@@ -38,11 +40,17 @@ public:
 
     MNumericGui(QWidget *parent, CData *data);
 
+    // Whether an audio output exists; asked once per alarm settings record
+    // (tests replace it).
+    void setAudioOutputProbe(std::function<bool()> probe);
+
 signals:
     void setThresholdMax(int channel, bool state, double value);
     void setThresholdMin(int channel, bool state, double value);
     void sendAverage(int avg);
     void sendAverageType(short type, QString typeString);
+    // An alarm sound that cannot play, told once for the operator.
+    void sendWarning(QString text);
 
 public slots:
     void setDataPointer(CData *dataPtr);
@@ -52,6 +60,8 @@ public slots:
     void updateDisplay(const RawDllData &_data);
     void stopUpdate();
     void startUpdate();
+    // Greys the values while no new sample comes, and back.
+    void setStale(bool stale);
     void changeGuiSize(int size);
     void updateOffset();
     void saveConfig(MSaveConfigStruct *con);
@@ -96,6 +106,9 @@ private:
     void createLayout();
     void createConnections();
     void buildLabelTexts();
+    // The channel buttons, panel titles and channel list name the data
+    // store's unit.
+    void showUnit();
     void setAllHolds(bool on, bool isMax);
     void holdAndAlarm(int id, float mean);
     void holdReadout(QLabel *readout, bool held, float mean, bool higher);
@@ -103,21 +116,23 @@ private:
     void raiseAlarm(int id, QPushButton *button);
     void toggleAlarm(int id, bool val, bool isMax);
     int alarmOwner(QObject *button, bool isMax) const;
-    void resetWindow(int ids);
     QUrl alarmSource() const;
     QSoundEffect *sound(int id);
-    void warnSoundOnce(int id);
+    bool audioOutputAvailable();
+    static QString cannotPlay(const QUrl &sound);
+    void warnSoundOnce(const QString &text);
     int groupChannels() const;
 
     std::array<QTimer *, ChannelIds> m_beepTimers {};
     std::array<QSoundEffect *, ChannelIds> m_sounds {};
     MAlarmSettingsStruct m_alarmSettings;
     bool m_soundWarned = false;
+    std::function<bool()> m_audioOutputProbe;
+    enum class AudioOutput { Unknown, Present, Missing } m_audioOutput = AudioOutput::Unknown;
     std::array<QString, ChannelIds> m_labelTexts;
     CData *m_data;
     MSaveConfigStruct m_config;
-    std::array<qint32, ChannelIds> m_counts {};
-    std::array<float, ChannelIds> m_sums {};
+    CChannelAverager m_window; // by channel id
     bool m_stopped = false;
     int m_selectedChannel = 0;
     bool m_firstWindow = true;

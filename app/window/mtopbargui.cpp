@@ -309,6 +309,12 @@ void MTopBarGui::applyStartLook(bool measuring)
         setTips(startButton, tr("Begin the measurement"), true);
         startButton->setIcon(QIcon(QStringLiteral(":/Pictures/start")));
     }
+    // The rows may hold a width taken before the text changed (they are
+    // rebuilt on every resize): lay them out again, so that no text is cut.
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
 }
 
 void MTopBarGui::setDeviceActive(bool state)
@@ -319,8 +325,17 @@ void MTopBarGui::setDeviceActive(bool state)
     deviceBox->setVisible(!state);
     refreshButton->setVisible(!state);
     deviceLabel->setVisible(state);
-    deviceLabel->setText(deviceBox->currentText());
+    // A device taken into use (or released) starts without a state.
+    setDeviceState(QString());
     applyInitializeTexts();
+}
+
+void MTopBarGui::setDeviceState(const QString &state)
+{
+    deviceState = state;
+    const QString name = deviceBox->currentText();
+    deviceLabel->setText(state.isEmpty() ? name : name + QStringLiteral(" — ") + state);
+    deviceLabel->setStyleSheet(state.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
 }
 
 void MTopBarGui::setGuiElements(bool active)
@@ -359,9 +374,9 @@ void MTopBarGui::setDeviceList(CDevices *devs)
     // By index, not by name: the registry numbers its entries in a stable order.
     const int remembered = deviceBox->currentIndex();
     deviceBox->clear();
-    const int count = qMin(int(CDevices::deviceCount), CDevices::deviceList.size());
-    for (int i = 0; i < count; ++i) {
-        const QString name = CDevices::deviceList.at(i)->name;
+    const QList<CDevices *> entries = CDevices::listed();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString name = entries.at(i)->name;
         deviceBox->addItem(QIcon(), name.isEmpty() ? QStringLiteral("-") : name, i);
     }
     if (remembered >= 0)
@@ -443,11 +458,11 @@ void MTopBarGui::startScan()
 void MTopBarGui::setInitialize(bool state)
 {
     const int index = deviceBox->currentIndex();
-    if (CDevices::deviceCount < 1 || index == -1)
+    if (CDevices::count() < 1 || index == -1)
         return;
-    CDevices::currentDevice = index;
+    CDevices::select(index);
     emit sendInitialize(devices, index, state);
-    deviceLabel->setText(deviceBox->currentText());
+    setDeviceState(deviceState);
 }
 
 void MTopBarGui::refreshGui()

@@ -45,7 +45,7 @@ private slots:
         Registry r;
         QVERIFY(r.writeIni());
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         CDevices *entry = CDevices::selected();
         QVERIFY(entry);
         QCOMPARE(entry->name, QString("Network FakeDevice"));
@@ -68,7 +68,7 @@ private slots:
         const QByteArray one(r.device->blockSize(), 'B');
         r.device->queueBlock(one + one);
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         QCOMPARE(CDevices::selected()->valueLength, quint16(4));
         QCOMPARE(r.device->requestCount("b"), 2);
     }
@@ -93,15 +93,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QByteArray>("sensorsReply");
-        QTest::newRow("1-byte block") << QByteArray(1, 'B') << QByteArray();
-        QTest::newRow("empty block") << QByteArray() << QByteArray();
-        QTest::newRow("51-wide values") << QByteArray(4 * (21 * 51 + 4) + 1, '\0') << QByteArray();
-        QTest::newRow("zero sensors") << QByteArray() << QByteArray("a00");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("1-byte block") << QByteArray(1, 'B') << QByteArray()
+                                      << "its data block of 1 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("empty block") << QByteArray() << QByteArray()
+                                     << "its data block of 0 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("51-wide values") << QByteArray(4 * (21 * 51 + 4) + 1, '\0') << QByteArray()
+                                        << "its data block of 4301 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("zero sensors") << QByteArray() << QByteArray("a00")
+                                      << "it reports 0 sensors, 4 measurements per block and 3 sensors per temperature";
     }
     void entryWithdrawn()
     {
         QFETCH(QByteArray, block);
         QFETCH(QByteArray, sensorsReply);
+        QFETCH(QString, reason);
         Registry r;
         QVERIFY(r.writeIni());
         if (!sensorsReply.isEmpty())
@@ -112,11 +118,18 @@ private slots:
             r.device->queueBlock(block);
         QTest::ignoreMessage(QtDebugMsg, "-Coudn't get parameters-");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
-        QVERIFY(CDevices::deviceList.isEmpty());
+        QCOMPARE(CDevices::count(), 0);
+        QVERIFY(CDevices::listed().isEmpty());
         QVERIFY(!r.network.isConnected());
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QVERIFY(!r.root.isDeviceAvailable());
+        QCOMPARE(r.root.refusal(), QStringLiteral("Network FakeDevice was refused: ") + reason + QLatin1Char('.'));
+        // A scan that lists the device forgets the earlier refusal.
+        r.device->setReply("a0", QByteArray("a010"));
+        r.device->setSilent("b", 0);
+        r.root.scanDevices();
+        QCOMPARE(CDevices::count(), 1);
+        QCOMPARE(r.root.refusal(), QString());
     }
 
     void noDeviceBehindBridge()
@@ -127,7 +140,8 @@ private slots:
         QVERIFY(r.writeIni());
         QTest::ignoreMessage(QtDebugMsg, "TCP Connected but no device found");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
+        QCOMPARE(r.root.refusal(), QStringLiteral("The network bridge answers, but no device is connected to it."));
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QCOMPARE(r.device->requestCount("c"), 0);
     }
@@ -140,7 +154,7 @@ private slots:
         QVERIFY(r.dir.writeNetworkIni(refusing.port()));
         QTest::ignoreMessage(QtDebugMsg, "TCP Can't connect");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
     }
 
     void defaultAddressIgnoresStoredOne()
@@ -162,7 +176,7 @@ private slots:
         QVERIFY(r.writeIni());
         r.root.useNetwork = false;
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
         QVERIFY(r.device->requests().isEmpty());
     }
 
@@ -173,7 +187,7 @@ private slots:
         QVERIFY(r.network.connectTo("127.0.0.1", r.device.port()));
         QTest::ignoreMessage(QtDebugMsg, "TCP Already Connected");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
     }
 
     void haltReachesTheClient()
@@ -181,7 +195,7 @@ private slots:
         Registry r;
         QVERIFY(r.writeIni());
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         r.network.setBlockSize(353);
         QSignalSpy blocks(&r.network, &CNetwork::tcpData);
         r.network.streaming = true;
@@ -213,10 +227,10 @@ private slots:
         {
             CDevices a(QStringLiteral("a"), CDevices::DaqApiDevice);
             CDevices b(QStringLiteral("b"), CDevices::DaqApiDevice);
-            QCOMPARE(CDevices::deviceCount, 2);
+            QCOMPARE(CDevices::count(), 2);
             CDevices::clearList();
         }
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
         CDevices c(QStringLiteral("c"), CDevices::DaqApiDevice);
         QVERIFY(c.getParameters());
         QCOMPARE(c.anzSens, quint16(1));

@@ -33,7 +33,7 @@ struct UsbWorker
         rec.attach(scan);
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
-        listed = ok && CDevices::deviceCount > 0;
+        listed = ok && CDevices::count() > 0;
         openResult = scan->DriverUseDev(0);
         ok = listed && openResult == 0;
         scan->DriverInitDev(0);
@@ -96,13 +96,13 @@ private slots:
         CDevices root;
         root.sonaLib = &scan.sonaLib;
         root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 2);
-        QCOMPARE(CDevices::currentDevice, 0);
+        QCOMPARE(CDevices::count(), 2);
+        QCOMPARE(CDevices::selectedIndex(), 0);
         QCOMPARE(scan.getDevNumber(), 2);
-        QCOMPARE(CDevices::deviceList.at(0)->name, scan.GetDevName(0));
-        QCOMPARE(CDevices::deviceList.at(1)->name, scan.GetDevName(1));
-        QVERIFY(!CDevices::deviceList.at(0)->name.isEmpty());
-        QCOMPARE(CDevices::deviceList.at(0)->type, int(CDevices::UsbDevice));
+        QCOMPARE(CDevices::listed().at(0)->name, scan.GetDevName(0));
+        QCOMPARE(CDevices::listed().at(1)->name, scan.GetDevName(1));
+        QVERIFY(!CDevices::listed().at(0)->name.isEmpty());
+        QCOMPARE(CDevices::listed().at(0)->type, int(CDevices::UsbDevice));
         QVERIFY(root.isDeviceAvailable());
         CDevices::clearList();
     }
@@ -213,8 +213,10 @@ private slots:
         ScanRecorder &rec = w.rec;
         w.scan->startOffset();
         w.start();
-        QTRY_VERIFY_WITH_TIMEOUT(rec.warnings.count() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.warnings.isEmpty(), 15000);
         w.scan->stopProcess();
+        QVERIFY2(rec.warnings.first().contains(QLatin1String("offset measurement was abandoned")),
+                 qPrintable(rec.warnings.first()));
         QCOMPARE(rec.offsetReady, 0);
     }
 
@@ -263,6 +265,19 @@ private slots:
         QCOMPARE(rec.batched.size(), rec.samples.size());
         for (int i = 0; i < rec.samples.count(); ++i)
             QCOMPARE(rec.batched.at(i).time, rec.samples.at(i).time);
+    }
+
+    // A clock that stands still marks the device stalled, and frames that
+    // come again clear the mark.
+    void frozenClockMarksTheDevice()
+    {
+        UsbWorker w("devices=1\nsensors=3\nclock-stop-after=30\n");
+        QVERIFY(w.ok);
+        QVERIFY(!w.scan->isUsbStalled());
+        w.start();
+        QTRY_VERIFY_WITH_TIMEOUT(w.scan->isUsbStalled(), 15000);
+        w.scan->stopProcess();
+        QVERIFY(!w.scan->isUsbStalled());
     }
 
     void stopDuringOffsetWindow()

@@ -1,22 +1,55 @@
 #include "bookmodel.h"
 #include "cdata.h"
 #include "cxlsrecordwriter.h"
+#include "filehold.h"
 #include "recordingsetup.h"
 #include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using XlsCheck::Cells;
 
 namespace {
+
+// A disk that stops answering, as a network disk does: while it is held,
+// every fsync of this process waits until it is let go.
+namespace HungDisk {
+std::mutex mutex;
+std::condition_variable changed;
+bool held = false;
+int hanging = 0;
+
+void hold(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = on;
+    }
+    changed.notify_all();
+}
+
+bool waitForHang(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return hanging > 0; });
+}
+} // namespace HungDisk
 
 // A data store recording every sample of a device with the given channels
 // into the work folder, counter names from 1.
@@ -95,6 +128,19 @@ QString difference(const Cells &xls, const Cells &csv)
 
 } // namespace
 
+extern "C" int fsync(int fd)
+{
+    {
+        std::unique_lock<std::mutex> lock(HungDisk::mutex);
+        ++HungDisk::hanging;
+        HungDisk::changed.notify_all();
+        HungDisk::changed.wait(lock, [] { return !HungDisk::held; });
+        --HungDisk::hanging;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
 class TstXlsRecording : public QObject
 {
     Q_OBJECT
@@ -107,6 +153,7 @@ private slots:
     void everySaveHoldsTheCsvsRows();
     void fullDiskKeepsTheLastSave();
     void endOfTheProgramWaitsForTheLastSave();
+    void hangingSaveIsLetGo();
     void fullSheetEndsTheRecording();
     void fileThatExistsIsNotReplaced();
 };
@@ -119,6 +166,8 @@ void TstXlsRecording::sameCellsAsCsv_data()
     QTest::newRow("one module") << 4 << 3 << 4;
     QTest::newRow("networked five values") << 4 << 3 << 5;
     QTest::newRow("two modules") << 8 << 3 << 8;
+    QTest::newRow("two modules, networked") << 8 << 3 << 9;
+    QTest::newRow("four modules, networked") << 16 << 3 << 17;
     QTest::newRow("without temperature") << 3 << 0 << 3;
 }
 
@@ -185,8 +234,8 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
 }
 
 // The same samples recorded as CSV and XLS: after every save the workbook
-// holds exactly the CSV's cells of the rows saved, also when a save failed
-// (the file is then the previous save) and after the next good one.
+// holds exactly the CSV's cells of the rows saved. A save that fails ends the
+// recording; the file is then the previous save.
 void TstXlsRecording::everySaveHoldsTheCsvsRows()
 {
     TestWorkDir work;
@@ -222,18 +271,19 @@ void TstXlsRecording::everySaveHoldsTheCsvsRows()
 
     QVERIFY(QDir(work.path()).rename("out", "away"));
     record(30);
-    diff = holds(work.filePath("away/0001_run.xls"), 60);
-    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
-    QVERIFY(QDir(work.path()).rename("away", "out"));
-    record(60);
-    diff = holds(work.filePath("out/0001_run.xls"), 150);
-    QVERIFY2(diff.isEmpty(), qPrintable("at the save after the failed one " + diff));
+    QVERIFY(xls.waitForRecordingSaves(10000));
+    QVERIFY(xls.saving);
+    // The failure is told by the row after it, and the recording ends there.
+    record(1);
+    QVERIFY(!xls.saving);
     QCOMPARE(errors.count(), 1);
-
+    const QString told = errors.first().first().toString();
+    QVERIFY2(told.contains(QStringLiteral("0001_run.xls ended: its folder is gone.")), qPrintable(told));
+    diff = difference(xlrdCells(work.filePath("away/0001_run.xls")),
+                      rowsBefore(csvCells(work.readFile("0001_run.csv")), 60));
+    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
     csv.StopScan();
     xls.StopScan();
-    diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), csvCells(work.readFile("0001_run.csv")));
-    QVERIFY2(diff.isEmpty(), qPrintable("at the end " + diff));
     QCOMPARE(errors.count(), 1);
 }
 
@@ -267,12 +317,15 @@ void TstXlsRecording::fullDiskKeepsTheLastSave()
                 if ((k + 9) % 30 == 0)
                     xls.waitForRecordingSaves(10000);
             }
+            const bool endedByTheDisk = !xls.saving;
             for (int more = 0; more < 100; ++more, ++k) {
                 csv.appendData(sampleAt(k, 4));
                 xls.appendData(sampleAt(k, 4));
             }
             csv.StopScan();
             xls.StopScan();
+            if (!endedByTheDisk)
+                return std::string("the recording went on");
             if (!QFile::copy(folder + "/0001_run.xls", copy))
                 return std::string("cannot copy the file out");
             return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
@@ -284,7 +337,11 @@ void TstXlsRecording::fullDiskKeepsTheLastSave()
     const QList<QByteArray> lines = report.split('\n');
     QVERIFY2(lines.size() == 3, report.constData());
     QCOMPARE(lines[1], QByteArray("1"));
-    QVERIFY2(lines[2].contains(std::strerror(ENOSPC)), lines[2].constData());
+    // Named the recording, never the temporary beside it, and what it needs.
+    QVERIFY2(lines[2].contains("0001_run.xls ended: the disk is full."), lines[2].constData());
+    QVERIFY2(!lines[2].contains(BiffXl::FileHold::tempMarker), lines[2].constData());
+    QVERIFY2(QRegularExpression(QStringLiteral("needs about [1-9]\\d* MB free")).match(QString::fromUtf8(lines[2])).hasMatch(),
+             lines[2].constData());
     const Cells xlsCells = xlrdCells(copy);
     int rows = 0;
     for (auto it = xlsCells.begin(); it != xlsCells.end(); ++it)
@@ -312,6 +369,53 @@ void TstXlsRecording::endOfTheProgramWaitsForTheLastSave()
     QVERIFY(!cells.contains("0:1008:0"));
 }
 
+// A save that hangs holds the writer's end no longer than its finish: the
+// worker is let go with the workbook, which lives until the save has ended,
+// and the data store's next recording gets a workbook of its own.
+void TstXlsRecording::hangingSaveIsLetGo()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    auto book = std::make_shared<BiffXl::BookModel>();
+    const std::weak_ptr<BiffXl::BookModel> hungBook = book;
+    std::atomic<bool> released{false};
+    std::thread releaser;
+    {
+        CXlsRecordWriter writer(book, 200);
+        QVERIFY(writer.create(work.filePath("hung.xls")));
+        QVERIFY(writer.writeHeader(RecordSheet::header(TRecordHeader())));
+        HungDisk::hold(true);
+        // Let go at last, so that a writer that waits for the save ends too.
+        releaser = std::thread([&released] {
+            std::unique_lock<std::mutex> lock(HungDisk::mutex);
+            if (HungDisk::changed.wait_for(lock, std::chrono::seconds(20), [] { return !HungDisk::held; }))
+                return;
+            released = true;
+            HungDisk::held = false;
+            HungDisk::changed.notify_all();
+        });
+        TRecordCell cell;
+        cell.kind = TRecordCell::Integer;
+        for (int r = CXlsRecordWriter::kFirstDataRow; r < CXlsRecordWriter::kSaveEvery; ++r) {
+            cell.number = r;
+            QVERIFY(writer.writeRow({cell}));
+        }
+        QVERIFY(HungDisk::waitForHang(10000));
+        QVERIFY(!writer.finish());
+        QVERIFY2(writer.errorString().contains("has not ended"), qPrintable(writer.errorString()));
+    }
+    QVERIFY2(!released, "the writer waited for the hung save");
+    QVERIFY2(book != hungBook.lock(), "the next recording would share the hung save's workbook");
+    book.reset();
+    QVERIFY2(!hungBook.expired(), "the workbook went before the save that writes it");
+    HungDisk::hold(false);
+    QTRY_VERIFY_WITH_TIMEOUT(hungBook.expired(), 10000);
+    releaser.join();
+    // The save that hung has written the rows after all.
+    const Cells cells = xlrdCells(work.filePath("hung.xls"));
+    QCOMPARE(cells.value("0:29:0"), QStringLiteral("29"));
+}
+
 void TstXlsRecording::fullSheetEndsTheRecording()
 {
     TestWorkDir work;
@@ -328,29 +432,21 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     CData csv;
     setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
     csv.StartScan();
-    // The folder goes away: every save fails, fast, and the rows stay in memory.
-    QVERIFY(QDir(work.path()).rename("out", "away"));
     const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
-    for (int k = 0; k < rows - 1; ++k) {
+    for (int k = 0; k < rows; ++k) {
         data.appendData(sampleAt(k, 4));
         csv.appendData(sampleAt(k, 4));
     }
-    // The failure is reported by the row after it.
-    QVERIFY(data.waitForRecordingSaves(10000));
-    data.appendData(sampleAt(rows - 1, 4));
-    csv.appendData(sampleAt(rows - 1, 4));
     csv.StopScan();
-    QCOMPARE(errors.count(), 1);
-    QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
-    QVERIFY(QDir(work.path()).rename("away", "out"));
     QVERIFY(data.saving);
-    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(errors.count(), 0);
     // One row more than the sheet holds ends the recording with a notice.
     data.appendData(sampleAt(rows, 4));
     QVERIFY(!data.saving);
     QCOMPARE(stopped.count(), 1);
-    QCOMPARE(errors.count(), 2);
-    QVERIFY(errors.last().first().toString().contains(QStringLiteral("65536")));
+    QCOMPARE(errors.count(), 1);
+    const QString told = errors.last().first().toString();
+    QVERIFY2(told.contains(QStringLiteral("0001_run.xls ended: its worksheet is full (65536 rows)")), qPrintable(told));
 
     const Cells cells = xlrdCells(work.filePath("out/0001_run.xls"));
     QVERIFY(cells.contains("0:65535:0"));

@@ -1,7 +1,7 @@
 #include "enginemetatypes.h"
 #include "mdatasettingsgui.h"
 #include "mrangecombobox.h"
-#include "networkworker.h"
+#include "pagesession.h"
 #include "pagesmetatypes.h"
 #include "pagetest.h"
 
@@ -19,6 +19,15 @@ QByteArray dataFile(int rate, int range, double unit)
 }
 QSpinBox *rateBox(QWidget &page) { return page.findChild<QSpinBox *>(); }
 MRangeComboBox *rangeBox(QWidget &page) { return page.findChild<MRangeComboBox *>(); }
+
+// The page wired to a session as in the window; the session stores its records.
+struct DataPage
+{
+    DataPage() { PageSession::connect(page, session); }
+    CData data{nullptr};
+    CDeviceSession session{&data, false};
+    MDataSettingsGui page{nullptr};
+};
 } // namespace
 
 class TstDataSettingsGui : public QObject
@@ -56,8 +65,8 @@ private slots:
             << Keys{{"frequencyMs", "50"}, {"MeasurementRange", "0"}, {"measurementUnit", "1000"}, {"measurementSamplingRate", "7"}};
         QTest::newRow("divisor G kept") << dataFile(2, 1, 100) << 2 << "0,5 T"
             << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "1"}, {"measurementUnit", "100"}, {"measurementSamplingRate", "7"}};
-        QTest::newRow("unknown range kept, never -1") << dataFile(2, 7, 1) << 2 << "0,1 T"
-            << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "7"}, {"measurementUnit", "1"}, {"measurementSamplingRate", "7"}};
+        QTest::newRow("unknown range: the range shown is stored") << dataFile(2, 7, 1) << 2 << "0,1 T"
+            << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "0"}, {"measurementUnit", "1"}, {"measurementSamplingRate", "7"}};
         QTest::newRow("divisor 0 loads as 1000") << dataFile(2, 2, 0) << 2 << "3 T"
             << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "2"}, {"measurementUnit", "1000"}, {"measurementSamplingRate", "7"}};
     }
@@ -69,12 +78,15 @@ private slots:
         QFETCH(Keys, saved);
         TestWorkDir dir;
         QVERIFY(dir.writeFile("dataConfig.ini", content));
-        MDataSettingsGui page(nullptr);
+        DataPage wired;
+        MDataSettingsGui &page = wired.page;
         QSignalSpy sent(&page, &MDataSettingsGui::sendConfig);
         page.loadConfig(true);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(rateBox(page)->value(), shownRate);
         QCOMPARE(rangeBox(page)->currentText(), shownRange);
+        // What is sent at loading is the range shown as well.
+        QCOMPARE(sent.at(0).at(0).value<MDataSettingsStruct>().MeasurementRange, saved.value("MeasurementRange").toInt());
         QSignalSpy back(&page, &QSlide::sendBackToMain);
         PageTest::button(&page, "Save")->click();
         QCOMPARE(back.count(), 1);
@@ -87,7 +99,8 @@ private slots:
     {
         TestWorkDir dir;
         QVERIFY(dir.writeFile("dataConfig.ini", dataFile(2, 9, 1000)));
-        MDataSettingsGui page(nullptr);
+        DataPage wired;
+        MDataSettingsGui &page = wired.page;
         page.loadConfig(false);
         QTest::keyClick(rangeBox(page), Qt::Key_Down); // the operator picks "0,5 T"
         PageTest::button(&page, "Save")->click();
@@ -110,14 +123,14 @@ private slots:
         QCOMPARE(sent.count(), 0);
     }
 
-    // The page's record reaches the worker, which sends it to the device.
+    // The page's record reaches the session, which sends it to the device.
     void savedConfigReachesDevice()
     {
-        NetworkWorker w;
-        QCOMPARE(CDevices::deviceCount, 1);
+        NetworkSession w;
+        QCOMPARE(CDevices::count(), 1);
         QVERIFY(w.dir.writeFile("dataConfig.ini", dataFile(12, 1, 1)));
         MDataSettingsGui page(nullptr);
-        QObject::connect(&page, &MDataSettingsGui::sendConfig, &w.scan, &CScan::setDataConfig, Qt::DirectConnection);
+        PageSession::connect(page, w.session);
         w.device->clearRequests();
         page.loadConfig(true);
         QCOMPARE(w.device->requests(), (QList<QByteArray>{"d1<", "x11"}));

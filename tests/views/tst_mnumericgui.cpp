@@ -39,7 +39,8 @@ int g_soundWarnings = 0;
 QtMessageHandler g_previousHandler = nullptr;
 void countSoundWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.contains(QLatin1String("Alarm sound cannot be played")))
+    if (type == QtWarningMsg && message.contains(QLatin1String("alarm sound"))
+        && message.contains(QLatin1String("cannot be played")))
         ++g_soundWarnings;
     g_previousHandler(type, context, message);
 }
@@ -198,6 +199,27 @@ private slots:
         QCOMPARE(value(channel)->text(), QStringLiteral("OL"));
         QVERIFY(!value(channel)->styleSheet().contains(QLatin1String("red")));
         QVERIFY(!value(4)->styleSheet().contains(QLatin1String("red")));
+    }
+
+    // While no sample comes the values are greyed; they keep their numbers.
+    void staleValuesAreGreyed()
+    {
+        setAmount(1);
+        window(1.5f);
+        m_page->setStale(true);
+        for (int id = 0; id < 5; ++id)
+            QVERIFY2(value(id)->styleSheet().contains(QLatin1String("gray")), qPrintable(value(id)->styleSheet()));
+        QCOMPARE(value(0)->text(), QStringLiteral("1.500"));
+        m_page->setStale(false);
+        for (int id = 0; id < 5; ++id)
+            QCOMPARE(value(id)->styleSheet(), QStringLiteral("font-size: 40px;"));
+        // An overload shown while fresh is red again with its next sample.
+        feed(1, 1, 1, 20, {RawDllData::PositiveOverload, 1, 1, 1});
+        m_page->setStale(true);
+        QVERIFY(value(0)->styleSheet().contains(QLatin1String("gray")));
+        m_page->setStale(false);
+        feed(1, 1, 1, 20, {RawDllData::PositiveOverload, 1, 1, 1});
+        QVERIFY(value(0)->styleSheet().contains(QLatin1String("red")));
     }
 
     void overloadedThroughoutKeepsOl()
@@ -468,8 +490,26 @@ private slots:
             QCOMPARE(beepTimer(id)->interval(), 300);
     }
 
+    void unplayableSoundWarnsOnce_data()
+    {
+        QTest::addColumn<bool>("audioOutput");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("soundObjects");
+        // Without an audio server no sound object is made, so none asks it again.
+        QTest::newRow("no audio output") << false << "there is no audio output" << 0;
+        QTest::newRow("missing sound file") << true << "missing.wav cannot be played" << 2; // one per alarming channel
+    }
     void unplayableSoundWarnsOnce()
     {
+        QFETCH(bool, audioOutput);
+        QFETCH(QString, told);
+        QFETCH(int, soundObjects);
+        int probes = 0;
+        m_page->setAudioOutputProbe([&probes, audioOutput] {
+            ++probes;
+            return audioOutput;
+        });
+        QSignalSpy warnings(m_page.get(), &MNumericGui::sendWarning);
         g_soundWarnings = 0;
         g_previousHandler = qInstallMessageHandler(countSoundWarnings);
         m_page->setSettings(MAlarmSettingsStruct(false, m_dir->filePath(QStringLiteral("missing.wav")), 5));
@@ -479,10 +519,14 @@ private slots:
             alarmMax(id)->setChecked(true);
         }
         window(1);
-        QTest::qWait(300); // dozens of beeps on two channels
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, 10000);
+        QTest::qWait(300); // dozens of beeps more on two channels
         qInstallMessageHandler(g_previousHandler);
-        QCOMPARE(m_page->findChildren<QSoundEffect *>().size(), 2); // one per alarming channel
+        QCOMPARE(m_page->findChildren<QSoundEffect *>().size(), soundObjects);
         QCOMPARE(g_soundWarnings, 1);
+        QCOMPARE(warnings.count(), 1);
+        QVERIFY2(warnings.at(0).at(0).toString().contains(told), qPrintable(warnings.at(0).at(0).toString()));
+        QCOMPARE(probes, 1);
     }
 
     void loadAndSaveAmount_data()
@@ -565,6 +609,13 @@ private slots:
         m_page->updateLanguage();
         QCOMPARE(child<QPushButton>(QStringLiteral("channel"), 0)->text(), QStringLiteral("Bx [µT]"));
         QCOMPARE(child<QGroupBox>(QStringLiteral("panel"), 4)->title(), QStringLiteral("BTotal [µT]"));
+        // The labels follow a unit change at once, and no value of the old
+        // unit stays beside them.
+        m_data->setUnitValue(100);
+        m_page->unitChanged();
+        QCOMPARE(child<QPushButton>(QStringLiteral("channel"), 0)->text(), QStringLiteral("Bx [G]"));
+        QCOMPARE(child<QGroupBox>(QStringLiteral("panel"), 4)->title(), QStringLiteral("BTotal [G]"));
+        QCOMPARE(child<QLabel>(QStringLiteral("value"), 0)->text(), QString());
     }
 };
 

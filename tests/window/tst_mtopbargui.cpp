@@ -243,6 +243,15 @@ void TestTopBar::deviceInUseArrangement()
     auto *label = child<QLabel>(bar, "deviceLabel");
     QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    // What the device does follows its name, until it is taken into use anew.
+    bar.setDeviceState(QStringLiteral("not answering since 10:42:05"));
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A \u2014 not answering since 10:42:05"));
+    bar.setDeviceState(QString());
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
+    bar.setDeviceState(QStringLiteral("unplugged"));
+    bar.toggleInitializeButton(inUse);
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
 }
 
 void TestTopBar::deviceList_data()
@@ -298,14 +307,14 @@ void TestTopBar::initializeChoosesDevice()
     DeviceList devices({QStringLiteral("usb one"), QStringLiteral("net two")});
     bar.setDeviceList(devices.root());
     child<QComboBox>(bar, "deviceBox")->setCurrentIndex(1);
-    CDevices::currentDevice = 0;
+    CDevices::select(0);
     QSignalSpy spy(&bar, &MTopBarGui::sendInitialize);
     child<QToolButton>(bar, "initializeButton")->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().at(0).value<CDevices *>(), devices.root());
     QCOMPARE(spy.first().at(1).toInt(), 1);
     QCOMPARE(spy.first().at(2).toBool(), true);
-    QCOMPARE(CDevices::currentDevice, 1);
+    QCOMPARE(CDevices::selectedIndex(), 1);
     QCOMPARE(child<QLabel>(bar, "deviceLabel")->text(), QStringLiteral("net two"));
     // The main window answers with the state that resulted.
     bar.toggleInitializeButton(true);
