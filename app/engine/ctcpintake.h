@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datablock.h"
 #include "tadata.h"
 
 #include <QByteArray>
@@ -28,8 +29,7 @@ public:
 
     enum class Block { Taken, Kept, WrongSize, Undecodable };
     // Stores the block as the last one. A block of the wrong size is
-    // dropped (and clears the times while running); while not running the
-    // block is only kept.
+    // dropped; while not running the block is only kept.
     Block take(const QByteArray &block, bool running);
     // Unpacks the last block again.
     void unpackLast();
@@ -40,6 +40,7 @@ public:
 
 private:
     void unpack();
+    DataBlock::Geometry geometry() const { return {valuesPerSample, bytesPerValue, anzMessw}; }
 
     quint16 valuesPerSample = 0;
     qint16 bytesPerValue = 0;
@@ -47,11 +48,7 @@ private:
     qint32 m_expectedBlockSize = 0;
     std::vector<qint32> blockValues;
     std::vector<quint32> blockTimes;
-    quint32 lastTime = 0;
-    // Measurements before it are taken or older than lastTime, which only
-    // grows within a block: the search for the next one starts here.
-    int m_cursor = 0;
-    bool sampleTaken = false; // lastTime holds a taken sample (a time of 0 is valid)
+    DataBlock::NewerMeasurements m_newer;
     TADData m_sample{};
     std::vector<qint32> sampleValues;
     std::vector<quint8> sampleFlags;

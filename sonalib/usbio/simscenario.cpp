@@ -121,6 +121,15 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
                 s.rom[bank] = content;
                 return true;
             }
+            if (key.startsWith(QLatin1String("block."))) {
+                int number = 0;
+                QByteArray content;
+                if (!toBounded(key.mid(6), 1, 100000, number) || !toHex(value, content)
+                    || content.size() > kMaxBlockBytes)
+                    return false;
+                s.blocks[number] = content;
+                return true;
+            }
             if (key == QLatin1String("unplug-after")) {
                 const int colon = value.lastIndexOf(QLatin1Char(':'));
                 s.unplugCommand = (colon < 0 ? value : value.left(colon)).toLatin1();
