@@ -323,6 +323,10 @@ bool isPlain(const QVariant &value)
 
 bool isSerialized(const Entry &entry)
 {
+    // A text holding a NUL character is written "@String(...)" and read back
+    // as that text; in a list it makes QSettings read a variant list.
+    if (!entry.list && entry.elements.value(0).startsWith(QLatin1String("@String(")))
+        return false;
     for (const QString &element : entry.elements) {
         if (element.startsWith(QLatin1Char('@')) && !element.startsWith(QLatin1String("@@")))
             return true;

@@ -38,7 +38,8 @@ struct Entry
 QVector<Entry> entries(const QByteArray &content);
 
 // Whether QSettings would decode the value, or one element of its list, as
-// a serialized one ("@..." other than "@@...").
+// a serialized one ("@..." other than "@@..."; a single "@String(...)" is
+// the text QSettings writes so when it holds a NUL character).
 bool isSerialized(const Entry &entry);
 
 // What a file keeps of an entry: nothing (the entry is left out), or the

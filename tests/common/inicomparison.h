@@ -21,14 +21,18 @@ inline QString iniReadingDifference(const QByteArray &content, const QString &sc
         return QStringLiteral("cannot write ") + scratchPath;
     scratch.close();
 
-    // QSettings turns a leading "@@" into "@"; the last of equal keys wins.
+    // QSettings turns a leading "@@" into "@", reads a single "@String(...)"
+    // as its text; the last of equal keys wins.
     const auto asRead = [](QString element) { return element.startsWith(QLatin1String("@@")) ? element.mid(1) : element; };
     QMap<QString, QVariant> expected;
     for (const IniValueFilter::Entry &entry : IniValueFilter::entries(content)) {
         QStringList elements;
         for (const QString &element : entry.elements)
             elements << asRead(element);
-        expected[entry.group + entry.key] = entry.list ? QVariant(elements) : QVariant(elements.value(0));
+        QString single = elements.value(0);
+        if (single.startsWith(QLatin1String("@String(")) && single.endsWith(QLatin1Char(')')))
+            single = single.mid(8, single.size() - 9);
+        expected[entry.group + entry.key] = entry.list ? QVariant(elements) : QVariant(single);
     }
 
     QSettings settings(scratchPath, QSettings::IniFormat);
