@@ -111,6 +111,20 @@ private slots:
         QCOMPARE(back.Interval, 1500);
     }
 
+    // QSettings saves a text holding a NUL character as "@String(...)": it
+    // reads back as saved, not as missing.
+    void textWithNulReadsBack()
+    {
+        TestWorkDir work;
+        const MAlarmSettingsStruct a(false, QString::fromLatin1("a\0b.wav", 7), 20);
+        QVERIFY(a.saveToFile("alarm.ini", QSettings::IniFormat));
+        QVERIFY2(work.readFile("alarm.ini").contains("@String("), work.readFile("alarm.ini").constData());
+        MAlarmSettingsStruct back;
+        QVERIFY(back.loadFromFile("alarm.ini", QSettings::IniFormat));
+        QCOMPARE(back.SoundFile, a.SoundFile);
+        QCOMPARE(back.Interval, 20);
+    }
+
     void garbage_data()
     {
         QTest::addColumn<QByteArray>("content");
