@@ -4,7 +4,6 @@
 #include "commandchannel.h"
 #include "detailtext.h"
 #include "devicediscovery.h"
-#include "errortexts.h"
 #include "pipefile.h"
 
 #include <chrono>
@@ -32,6 +31,9 @@ unsigned AcquisitionThread::run(AcquisitionSlot *slot)
 {
     if (!slot)
         return kNoSlotExitCode;
+    // Its failures are told through the slot; the calls that report them
+    // own the detail text.
+    const DetailText::ThreadScope ownTexts;
     AcquisitionThread thread(*slot);
     slot->threadStarted.set();
     while (thread.m_running) {
@@ -76,8 +78,6 @@ void AcquisitionThread::switchOff()
     if (DeviceDiscovery::present(m_slot.serialNumber))
         CommandChannel::exchange(CommandChannel::set(2), m_slot.serialNumber, off, sizeof off, nullptr, 0,
                                  [this] { return m_slot.exitAsked(); });
-    else
-        DetailText::set(text::kNotAvailableStop);
 }
 
 void AcquisitionThread::stopSequence()
@@ -87,7 +87,6 @@ void AcquisitionThread::stopSequence()
     for (;;) {
         sleepMs(kStopPollMs);
         if (!DeviceDiscovery::present(m_slot.serialNumber)) {
-            DetailText::set(text::kNotAvailableStop);
             m_slot.stopFailed.set();
             break;
         }

@@ -21,10 +21,24 @@ Storage &storage()
     std::call_once(g_made, [] { g_storage = new Storage; });
     return *g_storage;
 }
+
+thread_local bool t_acquisitionThread = false;
 } // namespace
+
+DetailText::ThreadScope::ThreadScope()
+{
+    t_acquisitionThread = true;
+}
+
+DetailText::ThreadScope::~ThreadScope()
+{
+    t_acquisitionThread = false;
+}
 
 void DetailText::set(const std::u16string &text)
 {
+    if (t_acquisitionThread)
+        return;
     Storage &s = storage();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.text.assign(text, 0, kCapacity - 1);

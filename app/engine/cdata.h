@@ -64,8 +64,9 @@ public:
     QString unitText;
     QString rateText;
     QString rangeText;
-    // The workbook of the current (or last) XLS recording.
-    BiffXl::BookModel workbook;
+    // The workbook of the current (or last) XLS recording. A save that hangs
+    // keeps the one it writes after the data store is gone.
+    std::shared_ptr<BiffXl::BookModel> workbook = std::make_shared<BiffXl::BookModel>();
     // The value scale limits the axis-range dialog sets.
     double userScaleMax = 0;
     double userScaleMin = 0;

@@ -13,11 +13,11 @@
 namespace {
 constexpr int kTries = 20;
 // The client runs in the GUI thread: an exchange with a silent device gives
-// up within this time. Its 20 tries share it, with room for timer overshoot.
-// Only waiting for a first byte counts here: a device that answers at once,
-// but not usably, gets all its tries.
-constexpr int kExchangeBudgetMs = 1000;
-constexpr int kWaitMs = kExchangeBudgetMs * 9 / 10 / kTries;
+// up within a second, this budget and room for timer overshoot. Only waiting
+// for a first byte spends it (for a reply still owed, a block in flight or
+// the request's own reply): a device that answers at once, but not usably,
+// gets all its tries.
+constexpr int kSilenceBudgetMs = 900;
 // Whatever a device sends, an exchange ends after this long.
 constexpr int kExchangeCapMs = 2000;
 // A reply is complete when nothing more arrives for this long ...
@@ -26,7 +26,7 @@ constexpr int kReplyQuietMs = 50;
 constexpr int kReplyMaxMs = 500;
 // How long an exchange waits for a data block still in flight; part of its
 // budget, so that a device silent mid-stream holds a query no longer.
-constexpr int kPendingPollWaitMs = kExchangeBudgetMs / 2;
+constexpr int kPendingPollWaitMs = kSilenceBudgetMs / 2;
 // Longest reply kept: one data block; anything beyond it is dropped.
 constexpr qint64 kMaxReplyBytes = DataBlock::kMaxBlockBytes + 1;
 // Bytes the socket holds unread at most; a flooding device waits in the
@@ -38,13 +38,24 @@ constexpr int kPollWaitRoundTrips = 4;
 constexpr int kMinPollWaitMs = 1000;
 } // namespace
 
+struct CNetwork::Wait
+{
+    QDeadlineTimer cap{kExchangeCapMs};
+    qint64 silentMs = 0;
+
+    qint64 silenceLeft() const { return kSilenceBudgetMs - silentMs; }
+    bool over() const { return silenceLeft() <= 0 || cap.hasExpired(); }
+};
+
 CNetwork::CNetwork(QObject *parent)
     : QObject(parent)
     , socket(new QTcpSocket)
     , request(QByteArrayLiteral("b"))
     , quietTimer(this)
     , pollWatchdog(this)
+    , settleTimer(this)
 {
+    clock.start();
     socket->setProxy(QNetworkProxy::NoProxy);
     socket->setReadBufferSize(kReadBufferBytes);
     quietTimer.setSingleShot(true);
@@ -52,6 +63,8 @@ CNetwork::CNetwork(QObject *parent)
     connect(&quietTimer, &QTimer::timeout, this, &CNetwork::quietTimeout);
     pollWatchdog.setSingleShot(true);
     connect(&pollWatchdog, &QTimer::timeout, this, &CNetwork::pollTimeout);
+    settleTimer.setSingleShot(true);
+    connect(&settleTimer, &QTimer::timeout, this, &CNetwork::settleLateReplies);
     connect(socket, &QTcpSocket::readyRead, this, &CNetwork::dataReady);
     connect(socket, &QTcpSocket::errorOccurred, this, &CNetwork::error);
     connect(socket, &QTcpSocket::connected, this, &CNetwork::setConnectionEn);
@@ -73,6 +86,7 @@ bool CNetwork::connectTo(const QString &host, quint16 port)
     if (socket->state() != QAbstractSocket::UnconnectedState)
         socket->abort();
     stopPoll();
+    ledger.clear();
     socket->connectToHost(host, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     connected = socket->waitForConnected(1000);
     if (!connected)
@@ -159,32 +173,29 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
         qCDebug(lcEngine) << "Timed out";
         return {};
     }
-    const QDeadlineTimer cap(kExchangeCapMs);
-    QElapsedTimer silence;
-    silence.start();
-    finishPendingPoll();
-    qint64 silentMs = silence.elapsed();
+    Wait wait;
     exchanging = true;
-    if (socket->bytesAvailable() > 0)
-        socket->readAll();
-
+    finishPendingPoll(wait);
     QByteArray reply;
     bool got = false;
-    for (int attempt = 0; attempt < kTries && connected && !got && silentMs < kExchangeBudgetMs
-                          && !cap.hasExpired();
-         ++attempt) {
-        QDeadlineTimer tryEnd(kWaitMs);
-        silence.restart();
-        socket->write(text);
-        socket->waitForBytesWritten(int(tryEnd.remainingTime()));
-        if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(int(tryEnd.remainingTime()))) {
-            silentMs += silence.elapsed();
-            reply = readReply(cap);
+    if (drainOwed(wait)) {
+        if (socket->bytesAvailable() > 0)
+            socket->readAll();
+        for (int attempt = 0; attempt < kTries && connected && !got && !wait.over(); ++attempt) {
+            send(text);
+            QElapsedTimer writing;
+            writing.start();
+            socket->waitForBytesWritten(int(qMin<qint64>(kReplyWaitMs, qMax<qint64>(0, wait.cap.remainingTime()))));
+            wait.silentMs += writing.elapsed();
+            if (!waitForFirstByte(wait, kReplyWaitMs))
+                continue;
+            // The reply answers the oldest copy sent; a copy sent again
+            // while the first one was still on its way is answered as well.
+            const QByteArray burst = readReply(wait.cap);
+            const int copies = CReplyLedger::copies(burst, ledger.leading(text));
+            ledger.answered(copies);
+            reply = burst.left(burst.size() / copies);
             got = usable(reply);
-        } else {
-            if (tryEnd.remainingTime() > 0)
-                QThread::msleep(quint64(tryEnd.remainingTime()));
-            silentMs += silence.elapsed();
         }
     }
     exchanging = false;
@@ -195,6 +206,52 @@ QByteArray CNetwork::exchange(const QByteArray &text, const ReplyTest &usable)
     if (streaming && !halted)
         getNewData();
     return reply;
+}
+
+void CNetwork::send(const QByteArray &text)
+{
+    socket->write(text);
+    ledger.sent(text, now());
+}
+
+bool CNetwork::waitForFirstByte(Wait &wait, qint64 mostMs)
+{
+    if (socket->bytesAvailable() > 0)
+        return true;
+    const qint64 ms = qMin(qMin(mostMs, wait.silenceLeft()), wait.cap.remainingTime());
+    if (ms <= 0)
+        return false;
+    QDeadlineTimer end(ms);
+    QElapsedTimer silence;
+    silence.start();
+    const bool arrived = socket->waitForReadyRead(int(ms));
+    // The wait may end early (an error of the socket): the try keeps its
+    // pace, so that a device is not asked faster than it can answer.
+    if (!arrived && connected && !end.hasExpired())
+        QThread::msleep(quint64(end.remainingTime()));
+    wait.silentMs += silence.elapsed();
+    return arrived && socket->bytesAvailable() > 0;
+}
+
+bool CNetwork::drainOwed(Wait &wait)
+{
+    for (;;) {
+        ledger.expire(now());
+        if (ledger.isEmpty())
+            return true;
+        if (!connected || wait.over())
+            return false;
+        if (!waitForFirstByte(wait, ledger.nextExpiry(now()) - now()))
+            continue;
+        dropLateReply(readReply(wait.cap));
+    }
+}
+
+void CNetwork::dropLateReply(const QByteArray &late)
+{
+    const QByteArray owedTo = ledger.next();
+    ledger.answered(CReplyLedger::copies(late, ledger.leading(owedTo)));
+    qCDebug(lcEngine) << "TCP late reply to" << owedTo << "dropped:" << late.size() << "Bytes";
 }
 
 // TCP gives no message boundaries: a reply is what arrives until the line
@@ -215,34 +272,38 @@ QByteArray CNetwork::readReply(const QDeadlineTimer &cap)
 }
 
 // An exchange must not take the block of an outstanding "b" as its reply:
-// the block in flight is gathered and handed on first.
-void CNetwork::finishPendingPoll()
+// the block in flight is gathered and handed on first. One that does not
+// come in time stays owed and is dropped when it comes.
+void CNetwork::finishPendingPoll(Wait &wait)
 {
     if (!pending)
         return;
-    exchanging = true;
     QElapsedTimer waited;
     waited.start();
-    while (pending && connected && waited.elapsed() < kPendingPollWaitMs) {
+    while (pending && connected && waited.elapsed() < kPendingPollWaitMs && !wait.cap.hasExpired()) {
         if (socket->bytesAvailable() > 0 || socket->waitForReadyRead(kQuietMs))
             takePollBytes();
         else if (!pollBuffer.isEmpty())
             completePoll();
     }
+    wait.silentMs += waited.elapsed();
     if (pending) {
         qCDebug(lcEngine) << "Timed out";
-        if (pollBuffer.isEmpty())
-            stopPoll();
-        else
-            completePoll();
+        stopPoll();
     }
-    exchanging = false;
 }
 
 void CNetwork::getNewData()
 {
     if (pending || !streaming || !connected)
         return;
+    ledger.expire(now());
+    // A block gathered while replies are owed would begin with them.
+    if (!ledger.isEmpty()) {
+        if (!settleTimer.isActive())
+            settleTimer.start(int(qMax<qint64>(kReplyQuietMs, ledger.nextExpiry(now()) - now())));
+        return;
+    }
     pending = true;
     pollSent.start();
     sendPoll();
@@ -250,7 +311,7 @@ void CNetwork::getNewData()
 
 void CNetwork::sendPoll()
 {
-    socket->write(request);
+    send(request);
     socket->flush();
     pollWatchdog.start(qMax(kMinPollWaitMs, kPollWaitRoundTrips * lastRoundTripMs));
 }
@@ -269,6 +330,9 @@ void CNetwork::pollTimeout()
         qCWarning(lcEngine) << "TCP device does not answer the data request; requesting again";
         silenceReported = true;
     }
+    // The block asked for is taken as lost; one that still comes is a block
+    // all the same.
+    ledger.forget(request);
     pollBuffer.clear();
     quietTimer.stop();
     sendPoll();
@@ -294,11 +358,33 @@ void CNetwork::dataReady()
     if (exchanging)
         return;
     if (!pending) {
-        // Nobody asked for these bytes (a chatty idle device, a late reply).
-        socket->readAll();
+        ledger.expire(now());
+        // Nobody asked for these bytes: a chatty device.
+        if (ledger.isEmpty()) {
+            socket->readAll();
+            return;
+        }
+        // Late replies, maybe in pieces: read once the line falls quiet,
+        // or by the next exchange.
+        settleTimer.start(kReplyQuietMs);
         return;
     }
     takePollBytes();
+}
+
+void CNetwork::settleLateReplies()
+{
+    if (exchanging || pending)
+        return;
+    ledger.expire(now());
+    if (socket->bytesAvailable() > 0) {
+        const QByteArray late = socket->read(kMaxReplyBytes);
+        socket->readAll();
+        if (!ledger.isEmpty())
+            dropLateReply(late);
+    }
+    if (streaming && !halted)
+        getNewData();
 }
 
 void CNetwork::takePollBytes()
@@ -313,6 +399,8 @@ void CNetwork::takePollBytes()
 
 void CNetwork::completePoll()
 {
+    if (ledger.next() == request)
+        ledger.answered();
     quietTimer.stop();
     pollWatchdog.stop();
     lastRoundTripMs = int(qMin<qint64>(pollSent.elapsed(), 60000));
@@ -352,6 +440,8 @@ void CNetwork::setConnectionEn()
 void CNetwork::setConnectionDis()
 {
     connected = false;
+    ledger.clear();
+    settleTimer.stop();
     if (pending && !pollBuffer.isEmpty()) {
         qCDebug(lcEngine) << "TCP connection lost in a block:" << pollBuffer.size() << "Bytes";
         completePoll();

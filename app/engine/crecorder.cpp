@@ -16,7 +16,7 @@ namespace {
 constexpr int kMaxNameAttempts = 10000;
 } // namespace
 
-CRecorder::CRecorder(MSaveDataStruct &saveSettings, BiffXl::BookModel &book)
+CRecorder::CRecorder(MSaveDataStruct &saveSettings, std::shared_ptr<BiffXl::BookModel> &book)
     : settings(saveSettings)
     , workbook(book)
 {

@@ -30,7 +30,7 @@ class CRecorder
 public:
     // settings: the data store's recording settings, read at each start
     // (the counter is advanced there); workbook: the one XLS files use.
-    CRecorder(MSaveDataStruct &settings, BiffXl::BookModel &workbook);
+    CRecorder(MSaveDataStruct &settings, std::shared_ptr<BiffXl::BookModel> &workbook);
     // A recording still open is closed with what it holds.
     ~CRecorder();
 
@@ -69,7 +69,7 @@ private:
     QString amountText() const;
 
     MSaveDataStruct &settings;
-    BiffXl::BookModel &workbook;
+    std::shared_ptr<BiffXl::BookModel> &workbook;
     std::unique_ptr<CRecordWriter> m_writer;
     CRowAverager m_averager;
     TAveragedRow m_row;

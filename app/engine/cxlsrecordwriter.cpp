@@ -10,8 +10,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
@@ -25,21 +28,52 @@ bool isAscii(const QString &text)
 
 } // namespace
 
-CXlsRecordWriter::CXlsRecordWriter(BiffXl::BookModel &book) : m_book(book) {}
+struct CXlsRecordWriter::Shared
+{
+    explicit Shared(std::shared_ptr<BiffXl::BookModel> workbook) : book(std::move(workbook)) {}
+
+    BiffXl::SheetModel *sheet() const { return book->sheetModelAt(0); }
+    // Narrow (UTF-8) cells for ASCII texts, wide cells for all others.
+    void putText(int row, int column, const QString &text);
+    void putWideText(int row, int column, const QString &text);
+    void putNumber(int row, int column, double value, int decimals);
+    void putRow(int row, const TRecordRow &cells);
+    // Writes the whole workbook and, when hold, holds the new file.
+    bool save(bool hold);
+    void run();
+
+    const std::shared_ptr<BiffXl::BookModel> book;
+    std::string path;
+
+    // Under mutex.
+    std::mutex mutex;
+    std::condition_variable wake;     // rows handed over, or the end
+    std::condition_variable saved;    // a save has ended
+    std::vector<TRecordRow> handed;
+    int handedUpTo = kFirstDataRow;   // sheet row after the rows handed over
+    int savedUpTo = kFirstDataRow;    // sheet row after the rows of the last save that ended
+    bool ending = false;
+    bool ended = false;
+    bool lastSaveFailed = false;
+    QString saveError;
+    std::atomic<bool> failureToReport{false};
+
+    // Worker's side.
+    int bookRow = kFirstDataRow;
+};
+
+CXlsRecordWriter::CXlsRecordWriter(std::shared_ptr<BiffXl::BookModel> &book, int finishTimeoutMs)
+    : m_bookSlot(book)
+    , m_finishTimeoutMs(finishTimeoutMs)
+    , m_shared(std::make_shared<Shared>(book))
+{
+}
 
 CXlsRecordWriter::~CXlsRecordWriter()
 {
-    if (!m_worker.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ending = true;
-    }
-    m_wake.notify_one();
-    m_worker.join();
+    if (m_worker.joinable())
+        endWorker();
 }
-
-BiffXl::SheetModel *CXlsRecordWriter::sheet() const { return m_book.sheetModelAt(0); }
 
 bool CXlsRecordWriter::create(const QString &path)
 {
@@ -50,15 +84,15 @@ bool CXlsRecordWriter::create(const QString &path)
         return false;
     }
     file.close();
-    m_path = path;
+    m_shared->path = path.toStdString();
     m_error.clear();
-    m_book.releaseFile();
-    m_book.startBlank(1);
-    sheet()->addColumnWidth(0, 5000);
+    m_shared->book->releaseFile();
+    m_shared->book->startBlank(1);
+    m_shared->sheet()->addColumnWidth(0, 5000);
     return true;
 }
 
-void CXlsRecordWriter::putText(int row, int column, const QString &text)
+void CXlsRecordWriter::Shared::putText(int row, int column, const QString &text)
 {
     if (!isAscii(text)) {
         putWideText(row, column, text);
@@ -68,20 +102,20 @@ void CXlsRecordWriter::putText(int row, int column, const QString &text)
         cell->enterText(text.toStdString());
 }
 
-void CXlsRecordWriter::putWideText(int row, int column, const QString &text)
+void CXlsRecordWriter::Shared::putWideText(int row, int column, const QString &text)
 {
     if (BiffXl::CellEntry *cell = sheet()->entryAt(row, column))
         cell->enterWideText(text.toStdU16String());
 }
 
-void CXlsRecordWriter::putNumber(int row, int column, double value, int decimals)
+void CXlsRecordWriter::Shared::putNumber(int row, int column, double value, int decimals)
 {
     // Rounded as the CSV file shows the value: formatted and read back.
     if (BiffXl::CellEntry *cell = sheet()->entryAt(row, column))
         cell->enterDouble(QString::number(value, 'f', decimals).toDouble());
 }
 
-void CXlsRecordWriter::putRow(int row, const TRecordRow &cells)
+void CXlsRecordWriter::Shared::putRow(int row, const TRecordRow &cells)
 {
     const int columns = int(std::min<size_t>(cells.size(), size_t(BiffXl::SheetModel::maxColumns)));
     for (int c = 0; c < columns; ++c) {
@@ -116,14 +150,14 @@ void CXlsRecordWriter::putRow(int row, const TRecordRow &cells)
 bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
 {
     for (size_t r = 0; r < rows.size(); ++r)
-        putRow(int(r), rows[r]);
+        m_shared->putRow(int(r), rows[r]);
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
-    if (!save(true)) {
-        m_error = QString::fromStdString(m_book.lastError());
+    if (!m_shared->save(true)) {
+        m_error = QString::fromStdString(m_shared->book->lastError());
         return false;
     }
-    m_worker = std::thread(&CXlsRecordWriter::run, this);
+    m_worker = std::thread([shared = m_shared] { shared->run(); });
     return true;
 }
 
@@ -139,99 +173,114 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
     ++m_row;
     if (m_row % kSaveEvery == 0)
         handOver(false);
-    if (!m_failureToReport.exchange(false))
+    if (!m_shared->failureToReport.exchange(false))
         return true;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_error = m_saveError;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    m_error = m_shared->saveError;
     return false;
 }
 
 void CXlsRecordWriter::handOver(bool last)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::move(m_gathered.begin(), m_gathered.end(), std::back_inserter(m_handed));
-        m_handedUpTo = m_row;
-        m_ending = m_ending || last;
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        std::move(m_gathered.begin(), m_gathered.end(), std::back_inserter(m_shared->handed));
+        m_shared->handedUpTo = m_row;
+        m_shared->ending = m_shared->ending || last;
     }
     m_gathered.clear();
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
-void CXlsRecordWriter::run()
+void CXlsRecordWriter::Shared::run()
 {
     // A batch thread does not preempt the GUI thread that wakes it: the
     // hand-over of the rows stays a few microseconds on a busy machine.
     const sched_param batch{};
     if (pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch) != 0)
         qCDebug(lcEngine) << "The XLS saves run at normal priority";
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_handed.empty() || m_ending; });
+        wake.wait(lock, [this] { return !handed.empty() || ending; });
         std::vector<TRecordRow> rows;
-        rows.swap(m_handed);
-        const int upTo = m_handedUpTo;
-        const bool last = m_ending;
+        rows.swap(handed);
+        const int upTo = handedUpTo;
+        const bool last = ending;
         lock.unlock();
         for (const TRecordRow &row : rows)
-            putRow(m_bookRow++, row);
+            putRow(bookRow++, row);
         rows.clear();
         const bool written = save(!last);
         lock.lock();
-        m_savedUpTo = upTo;
+        savedUpTo = upTo;
         if (!written) {
             // Reported once: the saves after it keep trying.
-            if (!m_lastSaveFailed)
-                m_failureToReport = true;
-            m_saveError = QString::fromStdString(m_book.lastError());
+            if (!lastSaveFailed)
+                failureToReport = true;
+            saveError = QString::fromStdString(book->lastError());
         }
-        m_lastSaveFailed = !written;
+        lastSaveFailed = !written;
         if (last)
-            m_ended = true;
-        m_saved.notify_all();
+            ended = true;
+        saved.notify_all();
         if (last)
             return;
     }
 }
 
-bool CXlsRecordWriter::save(bool hold)
+bool CXlsRecordWriter::Shared::save(bool hold)
 {
-    const std::string path = m_path.toStdString();
-    const bool written = m_book.writeToFile(path);
-    m_book.releaseFile();
+    const bool written = book->writeToFile(path);
+    book->releaseFile();
     // Only a file just written holds every row; an older one is never read
     // back over the rows in memory.
     if (written && hold)
-        m_book.readFromFile(path);
+        book->readFromFile(path);
     return written;
 }
 
 bool CXlsRecordWriter::waitForSaves(int timeoutMs)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_saved.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                            [this] { return m_savedUpTo >= m_handedUpTo || m_ended; });
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    return m_shared->saved.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        return m_shared->savedUpTo >= m_shared->handedUpTo || m_shared->ended;
+    });
 }
 
-bool CXlsRecordWriter::endWorker(int timeoutMs)
+bool CXlsRecordWriter::endWorker()
 {
     handOver(true);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_saved.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_ended; });
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        ended = m_shared->saved.wait_for(lock, std::chrono::milliseconds(m_finishTimeoutMs),
+                                         [this] { return m_shared->ended; });
+    }
+    if (ended) {
+        m_worker.join();
+        return true;
+    }
+    // The worker keeps the workbook it is writing; the next recording must
+    // not share it.
+    m_worker.detach();
+    m_bookSlot = std::make_shared<BiffXl::BookModel>();
+    qCWarning(lcEngine) << "The last save of" << QString::fromStdString(m_shared->path) << "has not ended after"
+                        << m_finishTimeoutMs << "ms; it goes on alone";
+    return false;
 }
 
 bool CXlsRecordWriter::finish()
 {
-    if (m_path.isEmpty() || !m_worker.joinable())
+    if (m_shared->path.empty() || !m_worker.joinable())
         return false;
-    if (!endWorker(kFinishTimeoutMs)) {
+    if (!endWorker()) {
         m_error = QCoreApplication::translate("QObject", "the last save has not ended after %1 s")
-                      .arg(kFinishTimeoutMs / 1000);
+                      .arg(m_finishTimeoutMs / 1000);
         return false;
     }
-    m_worker.join();
-    if (m_lastSaveFailed) {
-        m_error = m_saveError;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    if (m_shared->lastSaveFailed) {
+        m_error = m_shared->saveError;
         return false;
     }
     return true;

@@ -5,15 +5,12 @@
 
 #include <QString>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace BiffXl {
 class BookModel;
-class SheetModel;
 }
 
 // The XLS measurement file: the header blocks and rows as cells of the first
@@ -31,6 +28,10 @@ class SheetModel;
 // next writeRow) and is retried by the next save. finish() waits a bounded
 // time for the last save. The sheet's last row, 65535, fills it: further
 // rows are refused and sheetFull() tells the recorder to end the recording.
+//
+// A save that hangs (a network disk that stopped answering) is waited for
+// no longer than finish() waits; its worker is then let go with the workbook
+// and everything else it uses, and the data store gets a fresh workbook.
 class CXlsRecordWriter : public CRecordWriter
 {
 public:
@@ -39,8 +40,10 @@ public:
     // How long finish() waits for the last save.
     static constexpr int kFinishTimeoutMs = 30000;
 
-    explicit CXlsRecordWriter(BiffXl::BookModel &book);
-    // Waits for a save still running: the workbook must outlive it.
+    // book: the data store's workbook, replaced when a worker is let go;
+    // finishTimeoutMs: how long the end waits for the last save.
+    explicit CXlsRecordWriter(std::shared_ptr<BiffXl::BookModel> &book, int finishTimeoutMs = kFinishTimeoutMs);
+    // Ends the worker as finish() does, if it still runs.
     ~CXlsRecordWriter() override;
 
     bool create(const QString &path) override;
@@ -52,43 +55,22 @@ public:
     bool waitForSaves(int timeoutMs) override;
 
 private:
-    BiffXl::SheetModel *sheet() const;
-    // Narrow (UTF-8) cells for ASCII texts, wide cells for all others.
-    void putText(int row, int column, const QString &text);
-    void putWideText(int row, int column, const QString &text);
-    void putNumber(int row, int column, double value, int decimals);
-    void putRow(int row, const TRecordRow &cells);
-    // Writes the whole workbook and, when hold, holds the new file.
-    bool save(bool hold);
+    // The workbook and what the worker shares with the caller; the worker
+    // holds it as long as it runs.
+    struct Shared;
     // Hands the rows gathered since the last save to the worker.
     void handOver(bool last);
-    void run();
-    // Asks the worker to end after the rows handed over; false when it has
-    // not ended within timeoutMs.
-    bool endWorker(int timeoutMs);
+    // Asks the worker to end after the rows handed over and waits at most
+    // finishTimeoutMs: joined when it ended, else let go.
+    bool endWorker();
 
-    BiffXl::BookModel &m_book;
-    QString m_path;
+    std::shared_ptr<BiffXl::BookModel> &m_bookSlot;
+    const int m_finishTimeoutMs;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_worker;
     // Caller's side.
     int m_row = kFirstDataRow;
     bool m_full = false;
     QString m_error;
     std::vector<TRecordRow> m_gathered;
-    std::thread m_worker;
-
-    // Shared with the worker, under m_mutex.
-    std::mutex m_mutex;
-    std::condition_variable m_wake;     // rows handed over, or the end
-    std::condition_variable m_saved;    // a save has ended
-    std::vector<TRecordRow> m_handed;
-    int m_handedUpTo = kFirstDataRow;   // sheet row after the rows handed over
-    int m_savedUpTo = kFirstDataRow;    // sheet row after the rows of the last save that ended
-    bool m_ending = false;
-    bool m_ended = false;
-    bool m_lastSaveFailed = false;
-    QString m_saveError;
-    std::atomic<bool> m_failureToReport{false};
-
-    // Worker's side.
-    int m_bookRow = kFirstDataRow;
 };

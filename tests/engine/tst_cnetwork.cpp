@@ -109,11 +109,73 @@ private slots:
         QSignalSpy errors(&c.network, &CNetwork::tcpError);
         QTest::ignoreMessage(QtDebugMsg, "Timed out");
         QCOMPARE(c.network.query("s"), QString());
-        // Up to 20 tries within the one-second budget; a loaded machine's
-        // timer overshoot may leave room for one or two fewer.
+        // A try per reply wait within the one-second budget; a loaded
+        // machine's timer overshoot may leave room for one fewer.
         const int tries = c.device->requestCount("s");
-        QVERIFY2(tries >= 15 && tries <= 20, qPrintable(QString::number(tries)));
+        QVERIFY2(tries >= 1000 / CNetwork::kReplyWaitMs - 1 && tries <= 1000 / CNetwork::kReplyWaitMs,
+                 qPrintable(QString::number(tries)));
         QVERIFY2(errors.isEmpty(), "the end of a bounded wait is no connection error");
+    }
+
+    // A reply that comes after its try gave up, or after its whole query
+    // gave up, is never read as the reply of a later request: each query
+    // gets its own.
+    void lateRepliesKeptApart_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("hold");
+        QTest::addColumn<bool>("idleMeanwhile");
+        QTest::addColumn<QString>("firstReply");
+        const int untilRepeated = int(FakeTcpDevice::Hold::UntilRepeated);
+        const int untilReleased = int(FakeTcpDevice::Hold::UntilReleased);
+        QTest::newRow("late after its try gave up") << 0 << untilRepeated << false << "FW 1.0";
+        // The second copy's reply comes after the query has ended.
+        QTest::newRow("late after its try gave up, then its copy's")
+            << CNetwork::kReplyWaitMs / 2 << untilRepeated << false << "FW 1.0";
+        QTest::newRow("late after its query gave up") << 0 << untilReleased << false << "";
+        QTest::newRow("late after its query gave up, comes while idle") << 0 << untilReleased << true << "";
+    }
+    void lateRepliesKeptApart()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, hold);
+        QFETCH(bool, idleMeanwhile);
+        QFETCH(QString, firstReply);
+        FakeTcpDevice::Config config;
+        config.replyDelayMs = delayMs;
+        Connected c(config);
+        QVERIFY(c.ok);
+        c.device->holdNextReply("s", FakeTcpDevice::Hold(hold));
+        QCOMPARE(c.network.query("s"), firstReply);
+        c.device.releaseReplies();
+        if (idleMeanwhile)
+            QTest::qWait(300);
+        QCOMPARE(c.network.query("d0"), QString("d01"));
+        QCOMPARE(c.network.query("x0"), QString("x00"));
+        quint16 sens = 0;
+        c.network.getSens(&sens);
+        QCOMPARE(sens, quint16(16));
+        if (delayMs == 0)
+            QCOMPARE(c.device->requestCount("d0"), 1);
+    }
+
+    // A data poll waits until the late replies have come: the first block
+    // gathered is a block, not a text reply in front of one.
+    void lateReplyBeforeStreaming()
+    {
+        Connected c;
+        c.network.setBlockSize(353);
+        c.device->holdNextReply("s", FakeTcpDevice::Hold::UntilReleased);
+        QCOMPARE(c.network.query("s"), QString());
+        QSignalSpy blocks(&c.network, &CNetwork::tcpData);
+        c.network.streaming = true;
+        c.network.getNewData();
+        QTest::qWait(100);
+        c.device.releaseReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(blocks.count() >= 3, 5000);
+        c.network.haltData(true);
+        for (const QList<QVariant> &b : blocks)
+            QCOMPARE(b.at(0).toByteArray().size(), 353);
     }
 
     void textSentByteForByte()
@@ -264,8 +326,8 @@ private slots:
 #endif
         QVERIFY2(grown < allowedKiB, qPrintable(QString("grew by %1 KiB").arg(grown)));
         c.device.setChatter({}, 0);
-        QTest::qWait(200);
-        QCOMPARE(c.network.query("s"), QString("FW 1.0"));
+        // Once what the flood left in the buffers has passed.
+        QTRY_COMPARE_WITH_TIMEOUT(c.network.query("s"), QString("FW 1.0"), 10000);
     }
 
     // A device that stops answering "b" mid-stream: the poll is sent again

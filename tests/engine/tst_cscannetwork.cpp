@@ -233,6 +233,94 @@ private slots:
         QVERIFY(!s.network.isConnected());
     }
 
+    // A device that answers at its own pace, as a WiFi bridge does, is
+    // probed, taken into use, configured and measured as the window does
+    // it; each request reaches it once. A reply that comes after its try
+    // gave up is read as the reply of its own request, never of the next.
+    void deviceAnswersAtItsOwnPace_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QByteArray>("lateRequest");
+        QTest::newRow("at once") << 0 << QByteArray();
+        QTest::newRow("40 ms") << 40 << QByteArray();
+        QTest::newRow("60 ms") << 60 << QByteArray();
+        QTest::newRow("90 ms") << 90 << QByteArray();
+        QTest::newRow("one late sensor count") << 40 << QByteArray("a0");
+        QTest::newRow("one late name") << 40 << QByteArray("c");
+        QTest::newRow("one late firmware version") << 40 << QByteArray("s");
+    }
+    void deviceAnswersAtItsOwnPace()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(QByteArray, lateRequest);
+        FakeTcpDevice::Config config;
+        config.sensors = 3;
+        config.channelsPerTemperature = 3;
+        config.replyDelayMs = delayMs;
+        config.replyJitterMs = delayMs > 0 ? 10 : 0;
+        TestWorkDir dir;
+        FakeTcpDeviceThread device(config);
+        QVERIFY(dir.writeNetworkIni(device.port()));
+        // Late: it comes after the try that waited for it gave up.
+        if (!lateRequest.isEmpty())
+            device->holdNextReply(lateRequest, FakeTcpDevice::Hold::UntilRepeated);
+        CNetwork network;
+        CDevices root;
+        CDevices::clearList();
+        root.network = &network;
+        root.useNetwork = true;
+        CData data(nullptr);
+
+        root.scanDevices();
+        QCOMPARE(CDevices::deviceCount, 1);
+        CDevices *entry = CDevices::selected();
+        QCOMPARE(entry->name, QString("Network FakeDevice"));
+        QCOMPARE(entry->anzSens, quint16(3));
+        QCOMPARE(entry->anzMessw, quint16(4));
+        QCOMPARE(entry->chanPerTemp, quint16(3));
+        QCOMPARE(entry->valueLength, quint16(4));
+        QVERIFY(root.isDeviceAvailable());
+        CScan scan(nullptr, &data);
+        scan.setupBlockGeometry(&data.blockGeometry);
+        scan.stopProcess();
+        QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
+        QCOMPARE(scan.getMeasurementFrequency(), 1);
+        QCOMPARE(scan.getMeasurementRange(), 0);
+        scan.setDataConfig(settings(5, 2, 1000.0));
+        QCOMPARE(device->rateCode(), 5);
+        QCOMPARE(device->rangeCode(), 2);
+
+        QList<QByteArray> expected{"devCon?", "c", "a0", "e0", "t", "b", "c", "s", "d0", "x0", "d15", "x12"};
+        if (!lateRequest.isEmpty())
+            expected.insert(expected.indexOf(lateRequest) + 1, lateRequest);
+        QCOMPARE(device->requests(), expected);
+
+        scan.getDevices(&root);
+        scan.startProcess();
+        QSignalSpy samples(&scan, &CScan::sendAverageData);
+        QSignalSpy blocks(&network, &CNetwork::tcpData);
+        network.streaming = true;
+        network.getNewData();
+        QTRY_VERIFY(samples.count() >= 8);
+        network.streaming = false;
+        qint32 previous = 0;
+        for (const QList<QVariant> &args : samples) {
+            const RawDllData sample = args.at(0).value<RawDllData>();
+            QCOMPARE(sample.count, 5);
+            if (previous != 0)
+                QCOMPARE(sample.time, previous + 10);
+            previous = sample.time;
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(sample.values[j], float(((j + 1) * 1000 + sample.time % 100) / 1000.0));
+            QCOMPARE(sample.values[3], 2500.0f);
+        }
+        // Each data request once: one outstanding beyond the blocks received.
+        const QList<QByteArray> polls = device->requests().mid(expected.size());
+        QCOMPARE(polls.count("b"), polls.size());
+        QVERIFY2(polls.size() <= blocks.count() + 1, qPrintable(QString::number(polls.size())));
+        CDevices::clearList();
+    }
+
     // Blocks streamed to a worker in its thread; re-listing does not connect
     // twice; stopping and destroying the worker while blocks arrive is safe.
     void streamingWorker()

@@ -11,12 +11,43 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using XlsCheck::Cells;
 
 namespace {
+
+// A disk that stops answering, as a network disk does: while it is held,
+// every fsync of this process waits until it is let go.
+namespace HungDisk {
+std::mutex mutex;
+std::condition_variable changed;
+bool held = false;
+int hanging = 0;
+
+void hold(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        held = on;
+    }
+    changed.notify_all();
+}
+
+bool waitForHang(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return hanging > 0; });
+}
+} // namespace HungDisk
 
 // A data store recording every sample of a device with the given channels
 // into the work folder, counter names from 1.
@@ -95,6 +126,19 @@ QString difference(const Cells &xls, const Cells &csv)
 
 } // namespace
 
+extern "C" int fsync(int fd)
+{
+    {
+        std::unique_lock<std::mutex> lock(HungDisk::mutex);
+        ++HungDisk::hanging;
+        HungDisk::changed.notify_all();
+        HungDisk::changed.wait(lock, [] { return !HungDisk::held; });
+        --HungDisk::hanging;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+
 class TstXlsRecording : public QObject
 {
     Q_OBJECT
@@ -107,6 +151,7 @@ private slots:
     void everySaveHoldsTheCsvsRows();
     void fullDiskKeepsTheLastSave();
     void endOfTheProgramWaitsForTheLastSave();
+    void hangingSaveIsLetGo();
     void fullSheetEndsTheRecording();
     void fileThatExistsIsNotReplaced();
 };
@@ -310,6 +355,53 @@ void TstXlsRecording::endOfTheProgramWaitsForTheLastSave()
     const Cells cells = xlrdCells(work.filePath("0001_run.xls"));
     QVERIFY(cells.contains("0:1007:0"));
     QVERIFY(!cells.contains("0:1008:0"));
+}
+
+// A save that hangs holds the writer's end no longer than its finish: the
+// worker is let go with the workbook, which lives until the save has ended,
+// and the data store's next recording gets a workbook of its own.
+void TstXlsRecording::hangingSaveIsLetGo()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    auto book = std::make_shared<BiffXl::BookModel>();
+    const std::weak_ptr<BiffXl::BookModel> hungBook = book;
+    std::atomic<bool> released{false};
+    std::thread releaser;
+    {
+        CXlsRecordWriter writer(book, 200);
+        QVERIFY(writer.create(work.filePath("hung.xls")));
+        QVERIFY(writer.writeHeader(RecordSheet::header(TRecordHeader())));
+        HungDisk::hold(true);
+        // Let go at last, so that a writer that waits for the save ends too.
+        releaser = std::thread([&released] {
+            std::unique_lock<std::mutex> lock(HungDisk::mutex);
+            if (HungDisk::changed.wait_for(lock, std::chrono::seconds(20), [] { return !HungDisk::held; }))
+                return;
+            released = true;
+            HungDisk::held = false;
+            HungDisk::changed.notify_all();
+        });
+        TRecordCell cell;
+        cell.kind = TRecordCell::Integer;
+        for (int r = CXlsRecordWriter::kFirstDataRow; r < CXlsRecordWriter::kSaveEvery; ++r) {
+            cell.number = r;
+            QVERIFY(writer.writeRow({cell}));
+        }
+        QVERIFY(HungDisk::waitForHang(10000));
+        QVERIFY(!writer.finish());
+        QVERIFY2(writer.errorString().contains("has not ended"), qPrintable(writer.errorString()));
+    }
+    QVERIFY2(!released, "the writer waited for the hung save");
+    QVERIFY2(book != hungBook.lock(), "the next recording would share the hung save's workbook");
+    book.reset();
+    QVERIFY2(!hungBook.expired(), "the workbook went before the save that writes it");
+    HungDisk::hold(false);
+    QTRY_VERIFY_WITH_TIMEOUT(hungBook.expired(), 10000);
+    releaser.join();
+    // The save that hung has written the rows after all.
+    const Cells cells = xlrdCells(work.filePath("hung.xls"));
+    QCOMPARE(cells.value("0:29:0"), QStringLiteral("29"));
 }
 
 void TstXlsRecording::fullSheetEndsTheRecording()

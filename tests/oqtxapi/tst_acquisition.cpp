@@ -446,12 +446,11 @@ private slots:
         QCOMPARE(initialize(42, 100), 0);
         QCOMPARE(DAQStart(), 0);
         QCOMPARE(hexCode(waitForState(42, 5000)), hexCode(0x22220101));
-        // The slot thread keeps failing to reopen its pipe meanwhile and may
-        // have put its own text last.
-        const QString detail = detailText();
-        QVERIFY2(detail == QStringLiteral("Seriennummer unbekannt.")
-                     || detail == QString::fromUtf8("Gerätepfad nicht ermittelt."),
-                 qPrintable(detail));
+        // The detail text is the reporting call's own, though the slot
+        // thread keeps failing to reopen its pipe meanwhile.
+        QCOMPARE(detailText(), QStringLiteral("Seriennummer unbekannt."));
+        QThread::msleep(20);
+        QCOMPARE(detailText(), QStringLiteral("Seriennummer unbekannt."));
         double buffer[10];
         int n = 0;
         QCOMPARE(hexCode(DAQReadData(42, buffer, 10, &n, 10)), hexCode(0x18180101));

@@ -21,7 +21,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption name("name", "Device name.", "text", "FakeDevice");
     const QCommandLineOption chatter("chatter", "Bytes sent unasked every --chatter-ms (0: none).", "n", "0");
     const QCommandLineOption chatterMs("chatter-ms", "Milliseconds between unasked sends (0: a flood).", "ms", "30");
-    parser.addOptions({port, sensors, measurements, perTemp, width, period, name, chatter, chatterMs});
+    const QCommandLineOption replyDelay("reply-delay", "Milliseconds before each reply.", "ms", "0");
+    const QCommandLineOption replyJitter("reply-jitter", "Up to this many milliseconds more per reply.", "ms", "0");
+    parser.addOptions({port, sensors, measurements, perTemp, width, period, name, chatter, chatterMs, replyDelay,
+                       replyJitter});
     parser.process(app);
 
     FakeTcpDevice::Config config;
@@ -31,6 +34,8 @@ int main(int argc, char *argv[])
     config.valueWidth = parser.value(width).toInt();
     config.periodMs = parser.value(period).toUInt();
     config.name = parser.value(name).toLatin1();
+    config.replyDelayMs = parser.value(replyDelay).toInt();
+    config.replyJitterMs = parser.value(replyJitter).toInt();
     config.realTime = true;
     FakeTcpDevice device(config);
 
