@@ -10,9 +10,10 @@
 #   orvex_add_fuzzer(<name> SOURCES <files...> ARCHIVES <libraries...>
 #                    [INCLUDES <dirs...>] [RUNS <n>] [MAX_LEN <bytes>])
 #       fuzz_<name> from the sources (which see tests/common as well) and
-#       the archives, its corpus in
-#       fuzz/corpus/<name> beside the calling CMakeLists.txt, and a CTest test
-#       of the same name that runs it for <n> inputs (at most 30 s)
+#       the archives, its corpus in fuzz/corpus/<name> beside the calling
+#       CMakeLists.txt, and a CTest test of the same name that runs it for
+#       <n> inputs (at most 30 s)
+# Without clang++ and llvm-ar no fuzzer is built.
 find_program(ORVEX_CLANGXX NAMES clang++-14 clang++)
 find_program(ORVEX_LLVM_AR NAMES llvm-ar-14 llvm-ar)
 set(ORVEX_FUZZ_FLAGS -std=c++17 -g -O1 -fPIC -Wall -Wextra -Wno-deprecated-declarations
@@ -119,7 +120,7 @@ function(_orvex_fuzz_moc out header lib)
 endfunction()
 
 function(orvex_fuzz_archive lib)
-  if(TARGET fuzz_archive_${lib})
+  if(TARGET fuzz_archive_${lib} OR NOT ORVEX_CLANGXX OR NOT ORVEX_LLVM_AR)
     return()
   endif()
   cmake_parse_arguments(A "" "" "ONLY" ${ARGN})
