@@ -44,16 +44,16 @@ struct Line
     int equals = -1; // first '=' outside quotes, or -1
 };
 
-// The next line of data[pos, size), or false at the end.
-bool nextLine(const QByteArray &data, int size, int &pos, Line &line)
+// The next line of data[pos, end), or false at the end.
+bool nextLine(const QByteArray &data, int end, int &pos, Line &line)
 {
     int start = pos;
-    while (start < size && isSpace(data.at(start)))
+    while (start < end && isSpace(data.at(start)))
         ++start;
     bool quoted = false;
     int equals = -1;
     int i = start;
-    while (i < size) {
+    while (i < end) {
         const char c = data.at(i++);
         if (c == '=') {
             if (!quoted && equals < 0)
@@ -66,9 +66,9 @@ bool nextLine(const QByteArray &data, int size, int &pos, Line &line)
                 break;
             }
         } else if (c == '\\') {
-            if (i < size) {
+            if (i < end) {
                 const char next = data.at(i++);
-                if (i < size && isLineEnd(next) && isLineEnd(data.at(i)) && data.at(i) != next)
+                if (i < end && isLineEnd(next) && isLineEnd(data.at(i)) && data.at(i) != next)
                     ++i;
             }
         } else if (c == '"') {
@@ -76,9 +76,9 @@ bool nextLine(const QByteArray &data, int size, int &pos, Line &line)
         } else if (c == ';') {
             if (i == start + 1) {
                 // A comment: QSettings skips it and starts the line after it.
-                while (i < size && !isLineEnd(data.at(i)))
+                while (i < end && !isLineEnd(data.at(i)))
                     ++i;
-                while (i < size && isSpace(data.at(i)))
+                while (i < end && isSpace(data.at(i)))
                     ++i;
                 start = i;
             } else if (!quoted) {
