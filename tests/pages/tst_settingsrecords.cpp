@@ -162,51 +162,40 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("ip");
-        QTest::addColumn<bool>("resaved");
-        QTest::newRow("on the key") << "[Network]\nPort=" + bomb + "\n" << -1 << QString() << true;
-        QTest::newRow("on another key") << "[Network]\nPort=4000\nOther=" + bomb + "\n" << 4000 << QString() << true;
-        QTest::newRow("top level") << "Port=" + bomb + "\n[Network]\nPort=4001\n" << 4001 << QString() << true;
+        QTest::newRow("on the key") << "[Network]\nPort=" + bomb + "\n" << -1 << QString();
+        QTest::newRow("on another key") << "[Network]\nPort=4000\nOther=" + bomb + "\n" << 4000 << QString();
+        QTest::newRow("top level") << "Port=" + bomb + "\n[Network]\nPort=4001\n" << 4001 << QString();
         QTest::newRow("escaped at") << QByteArray("[Network]\nPort=\\x40Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\nIP=10.0.0.9\n")
-                                    << -1 << QString("10.0.0.9") << true;
-        QTest::newRow("octal at") << QByteArray("[Network]\nIP=\\100Rect(1 2 3 4)\nPort=4002\n") << 4002 << QString() << true;
-        QTest::newRow("in a list") << "[Network]\nIP=1, " + bomb + "\n" << -1 << QString() << true;
-        QTest::newRow("quoted") << "[Network]\nIP=\"" + bomb + "\"\n" << -1 << QString() << true;
-        QTest::newRow("continued line") << "[Network]\nPort=4003\nIP=1, \\\n " + bomb + "\n" << 4003 << QString() << true;
-        QTest::newRow("a rect for a number") << QByteArray("[Network]\nPort=@Rect(1 2 3 4)\n") << -1 << QString() << true;
-        QTest::newRow("a list for a number") << QByteArray("[Network]\nPort=1, 2\n") << -1 << QString() << true;
+                                    << -1 << QString("10.0.0.9");
+        QTest::newRow("octal at") << QByteArray("[Network]\nIP=\\100Rect(1 2 3 4)\nPort=4002\n") << 4002 << QString();
+        QTest::newRow("in a list") << "[Network]\nIP=1, " + bomb + "\n" << -1 << QString();
+        QTest::newRow("quoted") << "[Network]\nIP=\"" + bomb + "\"\n" << -1 << QString();
+        QTest::newRow("continued line") << "[Network]\nPort=4003\nIP=1, \\\n " + bomb + "\n" << 4003 << QString();
+        QTest::newRow("a rect for a number") << QByteArray("[Network]\nPort=@Rect(1 2 3 4)\n") << -1 << QString();
+        QTest::newRow("a list for a number") << QByteArray("[Network]\nPort=1, 2\n") << -1 << QString();
         // QSettings drops the character of an unknown escape, keeps the low 16
         // bits of a numeric one however long, and lets a quote span lines.
-        QTest::newRow("unknown escape before at") << "[Network]\nPort=\\q" + bomb + "\n" << -1 << QString() << true;
-        QTest::newRow("escaped at before at") << "[Network]\nPort=\\@" + bomb + "\n" << -1 << QString() << true;
+        QTest::newRow("unknown escape before at") << "[Network]\nPort=\\q" + bomb + "\n" << -1 << QString();
+        QTest::newRow("escaped at before at") << "[Network]\nPort=\\@" + bomb + "\n" << -1 << QString();
         QTest::newRow("long hex at") << QByteArray("[Network]\nPort=\\x0000000040Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\n")
-                                     << -1 << QString() << true;
+                                     << -1 << QString();
         QTest::newRow("wide octal at") << QByteArray("[Network]\nPort=\\200100Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xf0)\n")
-                                       << -1 << QString() << true;
-        QTest::newRow("quote across lines") << "[Network]\nPort=4004\nk\"\nx=b\"=" + bomb + "\n" << 4004 << QString() << true;
-        QTest::newRow("after a comment") << "[Network]\nPort=4005 ;x\nIP=" + bomb + ";c\n" << 4005 << QString() << true;
-        QTest::newRow("a doubled at is text") << QByteArray("[Network]\nIP=@@host\n") << -1 << QString("@host") << true;
+                                       << -1 << QString();
+        QTest::newRow("quote across lines") << "[Network]\nPort=4004\nk\"\nx=b\"=" + bomb + "\n" << 4004 << QString();
+        QTest::newRow("after a comment") << "[Network]\nPort=4005 ;x\nIP=" + bomb + ";c\n" << 4005 << QString();
+        QTest::newRow("a doubled at is text") << QByteArray("[Network]\nIP=@@host\n") << -1 << QString("@host");
         // A backslash takes a whole line-end pair with it, in either order.
-        QTest::newRow("backslash CR LF") << "[Network]\nPort=\\\r\n" + bomb + "\nIP=10.0.0.7\n" << -1 << QString("10.0.0.7") << true;
-        QTest::newRow("backslash LF CR") << "[Network]\nPort=\\\n\r" + bomb + "\n" << -1 << QString() << true;
+        QTest::newRow("backslash CR LF") << "[Network]\nPort=\\\r\n" + bomb + "\nIP=10.0.0.7\n" << -1 << QString("10.0.0.7");
+        QTest::newRow("backslash LF CR") << "[Network]\nPort=\\\n\r" + bomb + "\n" << -1 << QString();
         QTest::newRow("byte array in a list after CR LF")
-            << QByteArray("[Network]\nPort=4006\nIP=1,\\\r\n@ByteArray(x)\n") << 4006 << QString() << true;
-        QTest::newRow("rect in a list after CR LF") << QByteArray("[Network]\nIP=\\\r\n@Rect(1 2 3 4),2\n") << -1 << QString() << true;
-        // After a UTF-8 byte order mark the file's texts are UTF-8, and the
-        // codec drops a byte order mark that begins a piece of text. QSettings
-        // reports such a file as badly formed, so a save over it is reported
-        // as failed.
-        QTest::newRow("byte order mark before at") << "\xef\xbb\xbf[Network]\nPort=\xef\xbb\xbf" + bomb + "\n" << -1
-                                                   << QString() << false;
-        QTest::newRow("UTF-8 text after a byte order mark")
-            << QByteArray("\xef\xbb\xbf[Network]\nIP=h\xc3\xb6st\nPort=4007\n") << 4007 << QString::fromUtf8("h\xc3\xb6st")
-            << false;
+            << QByteArray("[Network]\nPort=4006\nIP=1,\\\r\n@ByteArray(x)\n") << 4006 << QString();
+        QTest::newRow("rect in a list after CR LF") << QByteArray("[Network]\nIP=\\\r\n@Rect(1 2 3 4),2\n") << -1 << QString();
     }
     void serializedValuesReadAsMissing()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, port);
         QFETCH(QString, ip);
-        QFETCH(bool, resaved);
         TestWorkDir work;
         QVERIFY(work.writeFile("network.ini", content));
         MNetworkConfigStruct n;
@@ -214,8 +203,6 @@ private slots:
         QVERIFY(n.loadFromFile("network.ini", QSettings::IniFormat));
         QCOMPARE(n.Port, port < 0 ? MNetworkConfigStruct::defaultPort() : port);
         QCOMPARE(n.IP, ip.isEmpty() ? MNetworkConfigStruct::defaultAddress() : ip);
-        if (!resaved)
-            return;
         // Saving over such a file drops the serialized values and keeps the rest.
         n.UseDefaultConfig = false;
         QVERIFY(n.saveToFile("network.ini", QSettings::IniFormat));
@@ -228,8 +215,11 @@ private slots:
     }
 
     // The filter reads every file as QSettings does: on what it keeps of each
-    // file of the fuzzer's corpus both see the same keys and values, and
-    // filtering that again changes nothing.
+    // file of the fuzzer's corpus both see the same keys and values (so
+    // QSettings decodes no serialized value), and filtering that again
+    // changes nothing. Among them: a value after a UTF-8 byte order mark,
+    // whose texts are UTF-8 and whose codec drops a byte order mark that
+    // begins a piece of text.
     void filterReadsAsQSettings_data()
     {
         QTest::addColumn<QString>("path");
