@@ -121,6 +121,12 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
                 s.rom[bank] = content;
                 return true;
             }
+            if (key == QLatin1String("unplug-after")) {
+                const int colon = value.lastIndexOf(QLatin1Char(':'));
+                s.unplugCommand = (colon < 0 ? value : value.left(colon)).toLatin1();
+                return !s.unplugCommand.isEmpty()
+                       && (colon < 0 || toBounded(value.mid(colon + 1), 1, 1000000000, s.unplugCount));
+            }
             if (key.startsWith(QLatin1String("block."))) {
                 int number = 0;
                 QByteArray content;
@@ -129,12 +135,6 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
                     return false;
                 s.blocks[number] = content;
                 return true;
-            }
-            if (key == QLatin1String("unplug-after")) {
-                const int colon = value.lastIndexOf(QLatin1Char(':'));
-                s.unplugCommand = (colon < 0 ? value : value.left(colon)).toLatin1();
-                return !s.unplugCommand.isEmpty()
-                       && (colon < 0 || toBounded(value.mid(colon + 1), 1, 1000000000, s.unplugCount));
             }
             const auto it = setters.find(key);
             return it != setters.end() && it->second(value);
