@@ -27,9 +27,10 @@ QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 bool CXmlStateHandler::fatalError(const QXmlParseException &exception)
 {
-    // A refusal of ours comes back as "error triggered by consumer": the reason stays.
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("line %1: %2").arg(exception.lineNumber()).arg(exception.message());
+    // A refusal of ours comes back as "error triggered by consumer": its reason stays.
+    m_error = QStringLiteral("line %1: %2")
+                  .arg(exception.lineNumber())
+                  .arg(m_error.isEmpty() ? exception.message() : m_error);
     return false;
 }
 
@@ -89,7 +90,7 @@ bool CXmlStateHandler::startElement(const QString &, const QString &, const QStr
         if (!allowedText(atts.value(i)))
             return false;
     }
-    return enter(qName);
+    return enter(qName) || refuse(QStringLiteral("element %1 does not belong there").arg(qName));
 }
 
 bool CXmlStateHandler::endElement(const QString &, const QString &, const QString &)
@@ -100,7 +101,7 @@ bool CXmlStateHandler::endElement(const QString &, const QString &, const QStrin
 
 bool CXmlStateHandler::characters(const QString &ch)
 {
-    return allowedText(ch) && collect(ch);
+    return allowedText(ch) && (collect(ch) || refuse(QStringLiteral("text where the file has none")));
 }
 
 bool CXmlStateHandler::processingInstruction(const QString &, const QString &data)
