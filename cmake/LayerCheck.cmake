@@ -2,7 +2,8 @@
 #   cmake -DSOURCE_DIR=<tree> -P LayerCheck.cmake
 # Each floor names the folders below it that it may include from; everything
 # else of the tree (the floors above, and siblings such as views and pages) is
-# forbidden. An include is resolved as the compiler would find it: beside the
+# forbidden. The device session is for the window alone: the shell, the views
+# and the pages follow it through what the window connects, never by a call. An include is resolved as the compiler would find it: beside the
 # including file first, then by its path (with any folders it names) among the
 # tree's headers. A header found in the file's own floor or an allowed one is
 # fine; one found only elsewhere is reported.
@@ -20,10 +21,11 @@ set(floors
   "sonalib:devicecodec"
   "oqtxapi:"
   "app/engine:${below_engine}"
+  "app/session:${below_engine},app/engine"
   "app/shell:${below_engine},app/engine"
   "app/views:${below_engine},app/engine,app/shell"
   "app/pages:${below_engine},app/engine,app/shell"
-  "app/window:${below_engine},app/engine,app/shell,app/views,app/pages"
+  "app/window:${below_engine},app/engine,app/session,app/shell,app/views,app/pages"
 )
 
 set(floor_names)

@@ -3,6 +3,7 @@
 #include "cnetwork.h"
 #include "datablock.h"
 #include "enginelog.h"
+#include "settingsfiles.h"
 #include "sonalib.h"
 #include "sonalibguard.h"
 #include "tdaqapi.h"
@@ -48,6 +49,24 @@ QMutex &CDevices::registryMutex()
 {
     static QMutex mutex;
     return mutex;
+}
+
+qint32 CDevices::count()
+{
+    QMutexLocker lock(&registryMutex());
+    return deviceCount;
+}
+
+qint32 CDevices::selectedIndex()
+{
+    QMutexLocker lock(&registryMutex());
+    return currentDevice;
+}
+
+void CDevices::select(qint32 index)
+{
+    QMutexLocker lock(&registryMutex());
+    currentDevice = index;
 }
 
 CDevices *CDevices::selected()
@@ -96,13 +115,12 @@ void CDevices::scanDevices()
                                           UsbDevice);
             entry->sonaLib = sonaLib;
             entry->getParameters();
-            QMutexLocker lock(&registryMutex());
-            currentDevice = 0;
+            select(0);
         }
     }
     if (!useNetwork || !network)
         return;
-    netConfig.loadFromFile(QStringLiteral("network.ini"), QSettings::IniFormat);
+    netConfig.loadFromFile(SettingsFiles::network(), QSettings::IniFormat);
     if (network->isConnected()) {
         qCDebug(lcEngine) << "TCP Already Connected";
         probeNetworkDevice();
@@ -208,11 +226,7 @@ bool CDevices::isDeviceAvailable()
     case UsbDevice: {
         if (!sonaLib)
             return false;
-        int index = 0;
-        {
-            QMutexLocker lock(&registryMutex());
-            index = currentDevice;
-        }
+        const int index = selectedIndex();
         return !SonaLibGuard::call(sonaLib, [index](SonaLib &lib) { return lib.GetDevName(index); }).isEmpty();
     }
     case DaqApiDevice:
@@ -234,11 +248,8 @@ bool CDevices::isDeviceAvailable()
 
 void CDevices::setHaltDataNetwork(bool stat)
 {
-    {
-        QMutexLocker lock(&registryMutex());
-        if (deviceCount <= 0)
-            return;
-    }
+    if (count() <= 0)
+        return;
     const QList<CDevices *> entries = listed();
     for (CDevices *entry : entries) {
         if (entry->type == NetworkDevice && entry->network)

@@ -19,9 +19,9 @@ struct TDaqApi;
 // creates; emptying the list or withdrawing an entry does not destroy it.
 //
 // Threads: the list is built in the GUI thread and read by the scan thread;
-// the engine touches the statics only under registryMutex (the window changes
-// them only while no measurement runs). Calls into the USB facade go through
-// its guard, so that they never overlap the worker's.
+// the list, its count and the selected index are reached only through the
+// static accessors, each under the registry's lock. Calls into the USB facade
+// go through its guard, so that they never overlap the worker's.
 class CDevices : public QObject
 {
     Q_OBJECT
@@ -45,10 +45,11 @@ public:
     quint16 chanPerTemp = 0;
     quint16 valueLength = 0;
 
-    static QList<CDevices *> deviceList;
-    static qint32 deviceCount;
-    static qint32 currentDevice;
-
+    // The number of listed entries.
+    static qint32 count();
+    // The index of the selected entry, and choosing another one.
+    static qint32 selectedIndex();
+    static void select(qint32 index);
     // The selected entry, or null when the list is empty or the index is off.
     static CDevices *selected();
     // Empties the list (count and selection 0); the entries live on.
@@ -68,6 +69,10 @@ signals:
 
 private:
     static QMutex &registryMutex();
+
+    static QList<CDevices *> deviceList;
+    static qint32 deviceCount;
+    static qint32 currentDevice;
 
     void probeNetworkDevice();
     void withdraw();

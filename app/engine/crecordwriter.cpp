@@ -38,7 +38,7 @@ TRecordLayout TRecordLayout::from(int channelCount, int channelsPerTemperature)
 
 int TRecordLayout::groupEnd(int g, int valueCount) const
 {
-    const int end = g + 1 >= rowGroups() ? valueCount : (g + 1) * width();
+    const int end = rowGroups() == 1 ? valueCount : (g + 1) * width();
     return std::min(end, valueCount);
 }
 

@@ -22,8 +22,11 @@ struct TRecordLayout
     // Groups a row is written in. Without temperature channels a row always
     // carries its values, even when the channel count is not yet known.
     int rowGroups() const { return temperatures == 0 ? qMax(1, groups) : groups; }
-    // Sample values of group g; the last group also takes the values beyond
-    // the groups (a networked device appends the field magnitude).
+    // Sample values of group g. One group also takes the values beyond it:
+    // the field magnitude a networked device appends stands under its
+    // "BTotal" title, its total after it. With more groups every column is
+    // a group's own, and the device's magnitude (that of the first group's
+    // field values, which its BTotal column holds) is left out.
     int groupBegin(int g) const { return g * width(); }
     int groupEnd(int g, int valueCount) const;
 };

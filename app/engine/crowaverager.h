@@ -1,5 +1,7 @@
 #pragma once
 
+#include "caveragetimewindow.h"
+#include "cchannelaverager.h"
 #include "rawdlldata.h"
 
 #include <QVector>
@@ -33,23 +35,10 @@ public:
     void reset();
 
 private:
-    struct Accumulator
-    {
-        // double: a float sum of a long window loses the values it adds
-        double sum = 0;
-        qint32 count = 0;
-        bool valid = true;
-    };
-
     bool rowDue(const RawDllData &sample);
-    void clearAccumulators();
 
     qint16 m_selection = 0;
-    qint16 m_method = 0;
     qint32 m_amount = 0;
-    quint32 m_windowMs = 0;
-    QVector<Accumulator> m_acc;
-    bool m_windowOpen = false;
-    quint32 m_windowEnd = 0;
-    quint32 m_lastTime = 0; // device time of the last sample in the window
+    CChannelAverager m_sums;
+    CAverageTimeWindow m_window;
 };

@@ -1,6 +1,7 @@
 #include "csampleconverter.h"
 
 #include "cdata.h"
+#include "fieldmagnitude.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +66,8 @@ void CSampleConverter::convertWithMagnitude(const qint32 *raw, int n, RawDllData
         if (out.status[i] != RawDllData::Valid)
             out.status[n] = RawDllData::PositiveOverload;
     }
-    long double squares = 0;
-    for (int i = 0; i < std::min(n, 3); ++i)
-        squares += (long double)out.values[i] * out.values[i];
-    out.values[n] = float(std::sqrt(squares));
+    auto component = [&](int i) { return i < n ? (long double)out.values[i] : 0.0L; };
+    out.values[n] = float(fieldMagnitude(component(0), component(1), component(2)));
 }
 
 void CSampleConverter::rescaleOffsets(double oldDivisor, double newDivisor)

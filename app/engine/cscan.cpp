@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -403,10 +402,7 @@ void CScan::setDataConfig(MDataSettingsStruct cfg)
 
 void CScan::setUnitDivisor(double divisor)
 {
-    // A divisor that is not a positive number would turn every value into
-    // inf or NaN, and they would be recorded so.
-    if (!std::isfinite(divisor) || divisor <= 0)
-        divisor = kDefaultDivisor;
+    divisor = MDataSettingsStruct::usableUnit(divisor);
     dataConfig.measurementUnit = divisor;
     if (converter.setDivisor(divisor)) {
         data->setUnitValue(divisor);

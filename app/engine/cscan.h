@@ -44,8 +44,6 @@ public:
     static constexpr int kNetworkCallTimeoutMs = CTcpSource::kCallTimeoutMs;
     // How long stopProcess waits for the USB loop to leave.
     static constexpr int kStopTimeoutMs = 10000;
-    // The unit divisor of mT, in force for a divisor that is not usable.
-    static constexpr double kDefaultDivisor = 1000.0;
 
     // Clears the running flag and returns once a running USB loop has left.
     void stopProcess();

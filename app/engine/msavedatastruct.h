@@ -1,5 +1,7 @@
 #pragma once
 
+#include "averagemethod.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -10,7 +12,6 @@ struct MSaveDataStruct
     enum FileType : qint32 { CsvFile = 0, XlsFile = 1 };
     enum PrefixType : qint32 { DateTimePrefix = 0, CounterPrefix = 1 };
     enum AverageSelection : qint16 { NoAverage = 0, AverageByCount = 1, AverageByTime = 2 };
-    enum AverageMethod : qint16 { ArithmeticMean = 0, RootMeanSquare = 3 };
 
     // Their keys in "ConfigFile.ini" [General].
     struct Keys
@@ -36,6 +37,6 @@ struct MSaveDataStruct
     QString averageName;                // display name of the averaging method
     quint32 averageTime = 0;            // window in ms
     qint16 averageSelected = NoAverage;
-    qint16 averageMethod = ArithmeticMean;
+    qint16 averageMethod = qint16(AverageMethod::ArithmeticMean); // an AverageMethod code
     qint32 averageAmount = 0;           // samples per averaged row
 };

@@ -72,10 +72,16 @@ void MDataSettingsGui::prepareConfig()
     emit sendBackToMain();
 }
 
+// The record is stored by whoever puts it in force.
 void MDataSettingsGui::saveConfig()
 {
-    m_config.saveToFile(SettingsFiles::data(), QSettings::IniFormat);
     emit sendConfig(m_config);
+}
+
+void MDataSettingsGui::showDataSettings(MDataSettingsStruct settings)
+{
+    m_config = settings;
+    updateGui();
 }
 
 void MDataSettingsGui::restoreDefaultConfig()

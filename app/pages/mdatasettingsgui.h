@@ -11,7 +11,7 @@ class QSpinBox;
 
 // The "dataSettings" page: data rate and measurement range of
 // "dataConfig.ini". Its working role is at start-up, when it sends the
-// stored data settings to the worker.
+// stored data settings to be put in force.
 class MDataSettingsGui : public QSettingsSlide
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ public slots:
     void updateLanguage() override;
     void loadConfig(bool withEmit) override;
     void loadConfig();
+    // The data settings in force, put in force elsewhere.
+    void showDataSettings(MDataSettingsStruct settings);
 
 private slots:
     void prepareConfig() override;

@@ -175,13 +175,26 @@ void MSettingsGui::loadConfig()
     loadConfig(false);
 }
 
-void MSettingsGui::updateGui()
+void MSettingsGui::showDataRecord()
 {
     m_rateBox->setValue(m_dataConfig.frequencyMs);
     m_rangeBox->showRange(m_dataConfig.MeasurementRange);
     m_unitBox->setCurrentIndex(m_unitBox->findData(m_dataConfig.measurementUnit));
-    if (m_data)
-        m_data->setUnitValue(m_dataConfig.measurementUnit);
+}
+
+void MSettingsGui::showDataSettings(MDataSettingsStruct settings)
+{
+    // Its own Save comes back this way.
+    if (settings == m_dataConfig)
+        return;
+    m_dataConfig = settings;
+    showDataRecord();
+    emit sendSettingsToCDATA(settingsText());
+}
+
+void MSettingsGui::updateGui()
+{
+    showDataRecord();
 
     m_replotBox->setValue(m_plotConfig.replotIntervalMs);
     m_xRangeBox->setValue(m_plotConfig.xAxisRange);
@@ -246,9 +259,9 @@ void MSettingsGui::prepareConfig()
     emit sendStopData(false);
 }
 
+// The data record is stored by whoever puts it in force (sendDataSettings).
 void MSettingsGui::saveConfig()
 {
-    m_dataConfig.saveToFile(SettingsFiles::data(), QSettings::IniFormat);
     m_plotConfig.saveToFile(SettingsFiles::plot(), QSettings::IniFormat);
     m_alarmConfig.saveToFile(SettingsFiles::alarm(), QSettings::IniFormat);
     m_networkConfig.saveToFile(SettingsFiles::network(), QSettings::IniFormat);

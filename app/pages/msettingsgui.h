@@ -57,6 +57,9 @@ public slots:
     void loadConfig(bool withEmit) override;
     void loadConfig();
     void updateGui() override;
+    // The data settings in force, put in force elsewhere (a device taken
+    // into use): shown, and their text sent to the data store.
+    void showDataSettings(MDataSettingsStruct settings);
 
 private slots:
     void prepareConfig() override;
@@ -71,6 +74,7 @@ private:
     QGroupBox *createAlarmGroup();
     QGroupBox *createConnectionGroup();
     QString settingsText() const;
+    void showDataRecord();
     void splitIpAddress(const QString &ip);
     QString joinIpAddress() const;
 

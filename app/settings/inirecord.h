@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <cmath>
 #include <limits>
@@ -131,10 +132,24 @@ bool loadFromFile(Record &record, const QString &fileName, QSettings::Format for
     return true;
 }
 
-// Gives a record its file operations and its QSettings stream operators.
+// The record's fields in table order, for comparing records.
+template <class Record>
+QVariantList fieldValues(const Record &record)
+{
+    QVariantList values;
+    Record::forEachField(record, [&values](const char *, const auto &member, auto) {
+        values << QVariant::fromValue(member);
+    });
+    return values;
+}
+
+// Gives a record its file operations, its QSettings stream operators and
+// field-by-field comparison.
 template <class Derived>
 struct Base
 {
+    friend bool operator==(const Derived &a, const Derived &b) { return fieldValues(a) == fieldValues(b); }
+    friend bool operator!=(const Derived &a, const Derived &b) { return !(a == b); }
     bool saveToFile(const QString &fileName, QSettings::Format format) const
     {
         return IniRecord::saveToFile(static_cast<const Derived &>(*this), fileName, format);

@@ -24,12 +24,12 @@ struct MDataSettingsStruct : IniRecord::Base<MDataSettingsStruct>
         visit("measurementSamplingRate", self.measurementSamplingRate, IniRecord::as<quint32>);
     }
     // A divisor of 0 or below would turn every value into infinity or flip
-    // its sign: such a file gives the mT divisor.
-    void afterRead()
+    // its sign: such a divisor gives the one of mT.
+    static double usableUnit(double divisor)
     {
-        if (!(std::isfinite(measurementUnit) && measurementUnit > 0))
-            measurementUnit = 1000.0;
+        return std::isfinite(divisor) && divisor > 0 ? divisor : MDataSettingsStruct().measurementUnit;
     }
+    void afterRead() { measurementUnit = usableUnit(measurementUnit); }
 };
 
 Q_DECLARE_METATYPE(MDataSettingsStruct)

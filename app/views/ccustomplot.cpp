@@ -5,6 +5,7 @@
 #include "cdata.h"
 #include "cplotfileparser.h"
 #include "crecordinglines.h"
+#include "fieldmagnitude.h"
 #include "mresizeplotaxis.h"
 #include "plotlogging.h"
 
@@ -25,6 +26,16 @@ constexpr qint32 kKeptSeconds = 1200;    // what trimming keeps
 bool onRightAxisByIndex(int i)
 {
     return (i + 1) % 4 == 0;
+}
+
+// The axes of the graphs of a sample's channels: every fourth channel is a
+// temperature, on the right "°C" axis.
+QVector<bool> rightAxisByIndex(int channels)
+{
+    QVector<bool> right(qMax(0, channels));
+    for (int i = 0; i < right.size(); ++i)
+        right[i] = onRightAxisByIndex(i);
+    return right;
 }
 
 QPen zeroLinePen()
@@ -112,6 +123,11 @@ void CCustomPlot::createPlots(QWidget *parent)
     m_dataPlot = new QCustomPlot(parent);
     m_dataPlot->setInteractions(all);
     m_dataPlot->hide();
+
+    // The graphs are never shown in a legend, and a legend item makes every
+    // removal of a graph lay the whole legend out again.
+    for (QCustomPlot *plot : {m_plot, m_dataPlot})
+        plot->setAutoAddPlottableToLegend(false);
 }
 
 void CCustomPlot::connectMenu()
@@ -243,23 +259,15 @@ void CCustomPlot::buildGraphs(const QVector<bool> &onRightAxis, bool withTotal)
 
 void CCustomPlot::updateDisplay(bool active)
 {
-    if (active) {
-        const int n = m_data->blockGeometry.channelsPerSample();
-        QVector<bool> right(n);
-        for (int i = 0; i < n; ++i)
-            right[i] = onRightAxisByIndex(i);
-        buildGraphs(right, true);
-    }
+    if (active)
+        buildGraphs(rightAxisByIndex(m_data->blockGeometry.channelsPerSample()), true);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
 }
 
 void CCustomPlot::updateDisplay(int totalChannelCount)
 {
-    QVector<bool> right(qMax(0, totalChannelCount));
-    for (int i = 0; i < right.size(); ++i)
-        right[i] = onRightAxisByIndex(i);
-    buildGraphs(right, false);
+    buildGraphs(rightAxisByIndex(totalChannelCount), false);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
 }
@@ -278,6 +286,8 @@ void CCustomPlot::clearPlot()
     m_lastReplotTime = 0;
     m_trimTime = kTrimPeriod;
     m_repaintPending = false;
+    m_fileUnit.clear();
+    showUnit();
     m_plot->replot(QCustomPlot::rpRefreshHint);
 }
 
@@ -304,44 +314,25 @@ void CCustomPlot::replot(RawDllData _data)
     const qint32 e = elapsedSince(m_data->plotStartTime, _data.time);
 
     const int n = qMax(0, _data.count);
-    if (m_sums.size() < n) {
-        m_sums.resize(n);
-        m_counts.resize(n);
-    }
-    for (int i = 0; i < n; ++i) {
-        if (_data.status[i] == RawDllData::Valid) {
-            m_sums[i] += _data.values[i];
-            ++m_counts[i];
-        }
-    }
-    bool complete = false;
-    for (int i = 0; i < n && !complete; ++i)
-        complete = m_counts.at(i) >= m_data->plotAverage;
-
-    if (complete) {
-        for (int i = 0; i < n; ++i)
-            if (m_counts.at(i) > 0)
-                m_sums[i] /= float(m_counts.at(i));
+    m_window.add(_data);
+    if (m_window.anyReached(n, m_data->plotAverage)) {
         const double key = e / 1000.0;
         const int channels = m_data->blockGeometry.channelsPerSample();
         const int graphs = m_plot->graphCount();
         bool withTotal = true;
         for (int j = 0; j < channels; ++j) {
-            const bool has = j < n && m_counts.at(j) >= 1;
+            const bool has = j < n && m_window.count(j) >= 1;
             if (has && j < graphs)
-                addPoint(j, key, double(m_sums.at(j)));
+                addPoint(j, key, m_window.average(j));
             if (!has && j < 3)
                 withTotal = false;
         }
         if (withTotal && channels < graphs) {
-            auto mean = [&](int i) { return i < n ? double(m_sums.at(i)) : 0.0; };
-            addPoint(channels, key, std::sqrt(mean(0) * mean(0) + mean(1) * mean(1) + mean(2) * mean(2)));
+            auto mean = [&](int i) { return i < n ? m_window.average(i) : 0.0; };
+            addPoint(channels, key, fieldMagnitude(mean(0), mean(1), mean(2)));
         }
         trimGraphs(e);
-        for (int i = 0; i < n; ++i) {
-            m_sums[i] = 0;
-            m_counts[i] = 0;
-        }
+        m_window.clear(n);
     }
     repaintStep(e);
 }
@@ -566,7 +557,7 @@ void CCustomPlot::updateDataPlot()
     m_dataPlot->xAxis->setRange(m_plot->xAxis->range());
     m_dataPlot->yAxis->setRange(m_plot->yAxis->range());
     m_dataPlot->xAxis->setLabel(tr("h:min:sec.msec"));
-    m_dataPlot->yAxis->setLabel(m_data->unitText);
+    m_dataPlot->yAxis->setLabel(m_plot->yAxis->label());
 }
 
 void CCustomPlot::updateFftPlot()
@@ -745,12 +736,21 @@ void CCustomPlot::updateLanguage()
     m_menu->updateLanguage();
     m_axisDialog->updateLanguage();
     emit sendXAxisLabelText(tr("h:min:sec.msec"));
-    m_plot->yAxis->setLabel(m_data->unitText);
+    showUnit();
+}
+
+void CCustomPlot::showUnit()
+{
+    m_plot->yAxis->setLabel(m_fileUnit.isEmpty() ? m_data->unitText : m_fileUnit);
 }
 
 void CCustomPlot::unitChanged()
 {
     clearGraphs();
+    m_fileUnit.clear();
+    showUnit();
+    // Shown at once, also while no sample comes to repaint the plot.
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void CCustomPlot::setUpdateAllowed(bool up)
@@ -815,7 +815,7 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     CPlotFileParser::Header header;
     const bool parsed = CPlotFileParser::parseHeader(head, header);
     qCDebug(lcViews) << "Channel" << header.fieldChannels;
-    qCDebug(lcViews) << "TotalChannel" << header.columns();
+    qCDebug(lcViews) << "TotalChannel" << header.graphs();
     if (!parsed) {
         showParseError();
         return;
@@ -824,8 +824,18 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     for (int j = 0; j < header.offsets.size(); ++j)
         qCDebug(lcViews) << "Offset" << j << header.offsets.at(j);
 
+    for (int c = 0; c < header.graphOfColumn.size(); ++c) {
+        if (header.graphOfColumn.at(c) == CPlotFileParser::kLeftOut)
+            qCInfo(lcViews).nospace() << "Value column " << c + 1 << " " << header.columnTitles.at(c)
+                                      << " has no graph: left out";
+    }
+
     clearPlot();
-    buildGraphs(header.temperatureColumns, false);
+    // The file's values are in the unit its header names.
+    m_fileUnit = header.unit;
+    showUnit();
+    // The graphs of a live measurement of the device the file was recorded from.
+    buildGraphs(rightAxisByIndex(header.channels), header.hasTotal);
     emit sendRange(m_plot->xAxis->range());
     m_built = true;
     m_plot->replot(QCustomPlot::rpRefreshHint);
@@ -833,9 +843,16 @@ void CCustomPlot::loadRecording(CRecordingLines &lines)
     // The rows arrive faster than any repaint: one repaint at the end.
     m_loading = true;
     RawDllData row;
+    bool untitledLogged = false;
     while (lines.next(line)) {
-        if (CPlotFileParser::parseRow(line, header.columns(), row))
-            replotData(row);
+        bool untitled = false;
+        if (!CPlotFileParser::parseRow(line, header, row, &untitled))
+            continue;
+        if (untitled && !untitledLogged) {
+            untitledLogged = true;
+            qCInfo(lcViews) << "Columns without a title have no graph: left out";
+        }
+        replotData(row);
     }
     m_loading = false;
     if (m_repaintPending)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cchannelaverager.h"
 #include "cgraphrangeindex.h"
 #include "mchannelstruct.h"
 #include "mplotconfigstruct.h"
@@ -114,6 +115,8 @@ private:
     void runRepaint();
     void loadRecording(CRecordingLines &lines);
     void showParseError();
+    // The value axis names the unit of the values shown.
+    void showUnit();
 
     CCustomPlotMenu *m_menu = nullptr;
     CData *m_data;
@@ -142,9 +145,11 @@ private:
     double m_trimTime = kTrimPeriod;
     double m_trimPeriod = kTrimPeriod;
     bool m_updateAllowed = false;
-    QVector<float> m_sums;
-    QVector<qint32> m_counts;
+    CChannelAverager m_window; // the averaging window of the samples
     bool m_built = false;
+    // The unit of a loaded recording's values; empty while the plot shows
+    // the device's samples, which come in the data store's unit.
+    QString m_fileUnit;
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
     QList<QPointer<QWidget>> m_orphans;  // created without a parent widget

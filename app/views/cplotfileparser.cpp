@@ -1,8 +1,11 @@
 #include "cplotfileparser.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kDegrees = QStringLiteral("\u00B0C");
+constexpr int kTimeColumns = 4;
 
 // "," or "." as the decimal mark; a value is never written with grouping.
 double number(QStringRef text, bool *ok)
@@ -18,11 +21,76 @@ double number(const QString &text, bool *ok)
     return number(QStringRef(&text), ok);
 }
 
-quint32 timeField(const QVector<QStringRef> &fields, int i)
+// A title, then its unit in brackets or nothing: "Bx [mT]", "T [°C]".
+bool titled(const QString &title, const QString &name)
 {
-    bool ok = false;
-    const quint32 v = i < fields.size() ? fields.at(i).trimmed().toUInt(&ok) : 0;
-    return ok ? v : 0;
+    if (!title.startsWith(name))
+        return false;
+    const QStringRef rest = title.midRef(name.size());
+    return rest.isEmpty() || rest.startsWith(QLatin1Char(' ')) || rest.startsWith(QLatin1Char('['));
+}
+
+enum class Title { Field, Temperature, Total, Other };
+
+Title kindOf(const QString &title)
+{
+    for (const char *axis : {"Bx", "By", "Bz"})
+        if (titled(title, QLatin1String(axis)))
+            return Title::Field;
+    if (titled(title, QStringLiteral("BTotal")))
+        return Title::Total;
+    if (titled(title, QStringLiteral("T")) || title.contains(kDegrees))
+        return Title::Temperature;
+    return Title::Other;
+}
+
+// Walks the titles module by module: a module's field columns, its
+// temperature and its BTotal, which ends the module (as does a field column
+// after the temperature). The channels of a module follow those of the
+// module before, in the order of a sample.
+void placeColumns(CPlotFileParser::Header &h)
+{
+    int moduleStart = 0;
+    int module = 0;
+    int fields = 0;
+    bool temperature = false;
+    int totalColumn = -1;
+    auto endModule = [&] {
+        moduleStart += fields + (temperature ? 1 : 0);
+        ++module;
+        fields = 0;
+        temperature = false;
+    };
+    h.graphOfColumn.fill(CPlotFileParser::kLeftOut, h.columnTitles.size());
+    for (int c = 0; c < h.columnTitles.size(); ++c) {
+        switch (kindOf(h.columnTitles.at(c).trimmed())) {
+        case Title::Field:
+            if (temperature)
+                endModule();
+            h.graphOfColumn[c] = moduleStart + fields++;
+            break;
+        case Title::Temperature:
+            if (temperature)
+                endModule();
+            h.graphOfColumn[c] = moduleStart + fields;
+            temperature = true;
+            break;
+        case Title::Total:
+            if (fields == 0 && !temperature)
+                break; // a second total of one module
+            if (module == 0)
+                totalColumn = c;
+            endModule();
+            break;
+        case Title::Other:
+            break;
+        }
+    }
+    h.channels = moduleStart + fields + (temperature ? 1 : 0);
+    // The first module's total follows the channels, as on the live plot.
+    h.hasTotal = totalColumn >= 0;
+    if (h.hasTotal)
+        h.graphOfColumn[totalColumn] = h.channels;
 }
 
 } // namespace
@@ -33,7 +101,7 @@ bool CPlotFileParser::parseHeader(const QStringList &lines, Header &h)
         return false;
     const QString &fields = lines.at(4);
     h.fieldChannels = fields.count(QLatin1Char('B'));
-    if (h.fieldChannels < 1)
+    if (h.fieldChannels < 1 || h.fieldChannels > kMaxColumns)
         return false;
     const int open = fields.indexOf(QLatin1Char('['));
     if (open < 0)
@@ -51,40 +119,63 @@ bool CPlotFileParser::parseHeader(const QStringList &lines, Header &h)
     }
 
     const QString &titles = lines.at(7);
-    h.temperatureChannels = titles.count(QLatin1Char('C'));
-    h.totalChannels = titles.count(QStringLiteral("BTotal"));
-    const QStringList columnTitles = titles.split(QLatin1Char(';')).mid(4);
-    h.temperatureColumns.fill(false, h.columns());
-    for (int j = 0; j < h.columns() && j < columnTitles.size(); ++j)
-        h.temperatureColumns[j] = columnTitles.at(j).contains(kDegrees);
-    return true;
+    // Counted before splitting: a line of many thousand columns is refused
+    // without building them.
+    if (titles.count(QLatin1Char(';')) - (kTimeColumns - 1) > kMaxColumns)
+        return false;
+    h.columnTitles = titles.split(QLatin1Char(';')).mid(kTimeColumns);
+    placeColumns(h);
+    // Nothing to show: not a recording.
+    return h.graphs() > 0;
 }
 
-bool CPlotFileParser::parseRow(const QString &line, int columns, RawDllData &row)
+bool CPlotFileParser::parseRow(const QString &line, const Header &h, RawDllData &row, bool *untitled)
 {
     if (!line.contains(QLatin1Char(';')))
         return false;
-    // The first four ";" end the time fields.
-    int split = -1;
-    for (int n = 0; n < 4; ++n) {
-        split = line.indexOf(QLatin1Char(';'), split + 1);
-        if (split < 0)
+    const int graphs = h.graphs();
+    if (row.count != graphs)
+        row.resize(graphs);
+    const int columns = h.graphOfColumn.size();
+    const int *graphOf = h.graphOfColumn.constData();
+    auto put = [&row](int g, bool ok, double v) {
+        row.values[g] = ok ? float(v) : 0.0f;
+        row.status[g] = ok ? RawDllData::Valid : RawDllData::PositiveOverload;
+    };
+    if (untitled)
+        *untitled = false;
+    // One pass over the fields between the ";": the first four are the time
+    // of day, then one per column. A missing field is not a number.
+    quint32 time[kTimeColumns] = {};
+    int field = 0;
+    for (int start = 0;; ++field) {
+        const int stop = line.indexOf(QLatin1Char(';'), start);
+        const QStringRef text = line.midRef(start, (stop < 0 ? line.size() : stop) - start);
+        const int column = field - kTimeColumns;
+        if (column < 0) {
+            bool ok = false;
+            const quint32 v = text.trimmed().toUInt(&ok);
+            time[field] = ok ? v : 0;
+        } else if (column >= columns) {
+            if (untitled)
+                *untitled = true;
             break;
+        } else if (graphOf[column] != kLeftOut) {
+            bool ok = false;
+            const double v = number(text, &ok);
+            put(graphOf[column], ok, v);
+        }
+        if (stop < 0) {
+            ++field;
+            break;
+        }
+        start = stop + 1;
     }
-    const QVector<QStringRef> timeFields = (split < 0 ? line.midRef(0) : line.leftRef(split)).split(QLatin1Char(';'));
-    const QVector<QStringRef> values
-        = split < 0 ? QVector<QStringRef>() : line.midRef(split + 1).split(QLatin1Char(';'));
-
-    if (row.count != columns)
-        row.resize(columns);
-    for (int j = 0; j < columns; ++j) {
-        bool ok = false;
-        const double v = j < values.size() ? number(values.at(j), &ok) : 0.0;
-        row.values[j] = ok ? float(v) : 0.0f;
-        row.status[j] = ok ? RawDllData::Valid : RawDllData::PositiveOverload;
+    for (int column = std::max(0, field - kTimeColumns); column < columns; ++column) {
+        if (graphOf[column] != kLeftOut)
+            put(graphOf[column], false, 0);
     }
     // Unsigned arithmetic: a garbage field wraps instead of overflowing.
-    row.time = qint32(timeField(timeFields, 0) * 3600000u + timeField(timeFields, 1) * 60000u
-                      + timeField(timeFields, 2) * 1000u + timeField(timeFields, 3));
+    row.time = qint32(time[0] * 3600000u + time[1] * 60000u + time[2] * 1000u + time[3]);
     return true;
 }

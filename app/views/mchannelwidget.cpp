@@ -323,7 +323,7 @@ void MChannelWidget::calculatePeak(QList<QCPRange> rangeList)
 
 void MChannelWidget::deviceChanged(CDevices *)
 {
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     const int s = e->anzSens;
@@ -340,7 +340,7 @@ void MChannelWidget::deviceChanged(CDevices *)
 
 // ---- language ----
 
-void MChannelWidget::updateLanguage()
+void MChannelWidget::unitChanged()
 {
     const int rows = channelButtons.size();
     const QString unit = QLatin1Char(' ') + (m_data ? m_data->unitText : QString());
@@ -350,8 +350,14 @@ void MChannelWidget::updateLanguage()
             offsetFields[row]->setSuffix(unit);
             peakFields[row]->setSuffix(unit);
         }
-        setRowTips(row);
     }
+}
+
+void MChannelWidget::updateLanguage()
+{
+    unitChanged();
+    for (int row = 0; row < channelButtons.size(); ++row)
+        setRowTips(row);
 
     const QString colon = QStringLiteral(":");
     channelGroup->setTitle(tr("Channels") + colon);

@@ -52,6 +52,8 @@ public slots:
     void updateOffset();
     void loadSettings(bool withEmit = false);
     void updateLanguage();
+    // The offset and peak-peak fields name the data store's unit again.
+    void unitChanged();
     void saveSettings();
     void calculatePeak(QList<QCPRange> rangeList);
     void deviceChanged(CDevices *devs);

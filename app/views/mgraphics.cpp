@@ -142,9 +142,14 @@ void MGraphics::startUpdate()
     m_running = true;
 }
 
+void MGraphics::unitChanged()
+{
+    resetWindow();
+}
+
 void MGraphics::deviceChanged(CDevices *)
 {
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     m_running = e->anzSens > 2;

@@ -33,6 +33,8 @@ public slots:
     void stopUpdate();
     void startUpdate();
     void deviceChanged(CDevices *devs);
+    // The window being summed starts again, so that it never mixes two units.
+    void unitChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

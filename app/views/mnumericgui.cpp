@@ -2,6 +2,7 @@
 
 #include "cdata.h"
 #include "cdevices.h"
+#include "fieldmagnitude.h"
 #include "pagetext.h"
 #include "viewsupport.h"
 
@@ -17,8 +18,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -256,7 +255,6 @@ void MNumericGui::updateDisplay(RawDllData _data)
     const int g = groupChannels();
     const int k = qMin(g, 4);
     const int base = qMax(0, m_sensorSelector->currentIndex()) * g;
-    const bool squares = m_methodSelector->currentData().toInt() == RMS;
 
     bool allValid = true;
     for (int j = 0; j < k; ++j) {
@@ -273,10 +271,8 @@ void MNumericGui::updateDisplay(RawDllData _data)
         }
         if (label->styleSheet().contains(QLatin1String("red")))
             label->setStyleSheet(kBigFont);
-        const float v = _data.values[index];
-        m_sums[j] += squares ? v * v : v;
-        ++m_counts[j];
     }
+    m_window.add(_data, base, k);
     QLabel *total = m_valueLabels[BTotalId];
     if (!allValid) {
         ViewSupport::setStyleSheetIfChanged(total, kOverload);
@@ -285,43 +281,31 @@ void MNumericGui::updateDisplay(RawDllData _data)
         total->setStyleSheet(kBigFont);
     }
 
-    bool complete = false;
-    for (int j = 0; j < k; ++j)
-        complete = complete || m_counts[j] >= m_amount->value();
-    if (!complete)
+    if (!m_window.anyReached(k, m_amount->value()))
         return;
 
     std::array<float, ChannelIds> means {};
     for (int j = 0; j < 4; ++j) {
-        if (m_counts[j] <= 0)
+        if (m_window.count(j) <= 0)
             continue;
-        const float mean = m_sums[j] / float(m_counts[j]);
-        means[j] = squares ? std::sqrt(mean) : mean;
+        means[j] = float(m_window.average(j));
         m_valueLabels[j]->setText(fixed3(means[j]));
     }
-    const bool xyz = m_counts[0] > 0 && m_counts[1] > 0 && m_counts[2] > 0;
+    const bool xyz = m_window.count(0) > 0 && m_window.count(1) > 0 && m_window.count(2) > 0;
     if (xyz) {
-        means[BTotalId] = std::sqrt(means[0] * means[0] + means[1] * means[1] + means[2] * means[2]);
+        means[BTotalId] = fieldMagnitude(means[0], means[1], means[2]);
         total->setText(fixed3(means[BTotalId]));
     }
 
     for (int j = 0; j < 4; ++j) {
-        if (m_counts[j] > 0)
+        if (m_window.count(j) > 0)
             holdAndAlarm(j, means[j]);
     }
     if (xyz)
         holdAndAlarm(BTotalId, means[BTotalId]);
 
     m_firstWindow = false;
-    resetWindow(k);
-}
-
-void MNumericGui::resetWindow(int ids)
-{
-    for (int j = 0; j < ids; ++j) {
-        m_counts[j] = 0;
-        m_sums[j] = 0.0f;
-    }
+    m_window.clear(k);
 }
 
 void MNumericGui::holdAndAlarm(int id, float mean)
@@ -478,9 +462,13 @@ void MNumericGui::handleChannelChanged(int id)
 
 void MNumericGui::averageTypeChanged()
 {
-    const short type = m_methodSelector->currentData().toInt() == ArithmeticMean ? 0 : 3;
-    emit sendAverageType(type, m_methodSelector->currentText());
-    resetWindow(ChannelIds);
+    // Arithmetic Mean is 0, every other choice (RMS) 3.
+    const AverageMethod method = m_methodSelector->currentData().toInt() == ArithmeticMean
+        ? AverageMethod::ArithmeticMean
+        : AverageMethod::RootMeanSquare;
+    m_window.setMethod(method);
+    emit sendAverageType(short(method), m_methodSelector->currentText());
+    m_window.clear();
 }
 
 void MNumericGui::buttonMaxToggled(bool tog)
@@ -530,6 +518,12 @@ void MNumericGui::updateOffset()
 
 void MNumericGui::unitChanged()
 {
+    showUnit();
+    // A value of the old unit under the new label would be wrong by the
+    // unit's factor, and so would a window that mixes both.
+    for (QLabel *label : m_valueLabels)
+        label->clear();
+    m_window.clear();
     for (const ChannelPanel &p : m_panels) {
         p.maxReadout->clear();
         p.minReadout->clear();
@@ -546,7 +540,7 @@ void MNumericGui::deviceChanged(CDevices *)
     }
     for (QLabel *offset : m_offsetLabels)
         offset->setVisible(true);
-    const CDevices *e = ViewSupport::currentDevice();
+    const CDevices *e = CDevices::selected();
     if (!e)
         return;
     if (e->chanPerTemp == 0 || e->anzSens / e->chanPerTemp == 0) {
@@ -625,12 +619,24 @@ void MNumericGui::setChannelAmount(int value)
 
 // ---- language ----
 
-void MNumericGui::updateLanguage()
+void MNumericGui::showUnit()
 {
-    const QString colon = QStringLiteral(":");
     buildLabelTexts();
     for (int id : {0, 1, 2, BTotalId})
         m_channelButtons[id]->setText(m_labelTexts[id]);
+    for (int id = 0; id < ChannelIds; ++id)
+        m_panels[id].panel->setTitle(m_labelTexts[id]);
+    for (int i = 0; i < m_channelList->count(); ++i) {
+        const int id = m_channelList->itemData(i).toInt();
+        if (id >= 0 && id < ChannelIds)
+            m_channelList->setItemText(i, tr("Channel '%1'").arg(m_labelTexts[id]));
+    }
+}
+
+void MNumericGui::updateLanguage()
+{
+    const QString colon = QStringLiteral(":");
+    showUnit();
     m_headings[0]->setText(tr("Offset"));
     m_headings[1]->setText(tr("Value"));
     m_headings[2]->setText(tr("Channel"));
@@ -645,7 +651,6 @@ void MNumericGui::updateLanguage()
     const QString thresholdTip = tr("Set the value at which the alarm gets triggerd");
     for (int id = 0; id < ChannelIds; ++id) {
         const ChannelPanel &p = m_panels[id];
-        p.panel->setTitle(m_labelTexts[id]);
         p.holdGroup->setTitle(tr("Hold Max/Min") + colon);
         p.alarmGroup->setTitle(tr("Alarm") + colon);
         p.holdMax->setText(tr("Hold Max"));
@@ -674,11 +679,5 @@ void MNumericGui::updateLanguage()
     for (int i = 1; i <= groups; ++i)
         m_sensorSelector->addItem(tr("Sensor") + QLatin1Char(' ') + QString::number(i));
     m_sensorSelector->setCurrentIndex(0);
-
-    for (int i = 0; i < m_channelList->count(); ++i) {
-        const int id = m_channelList->itemData(i).toInt();
-        if (id >= 0 && id < ChannelIds)
-            m_channelList->setItemText(i, tr("Channel '%1'").arg(m_labelTexts[id]));
-    }
     setHint({m_channelList}, tr("Choose a channel"));
 }

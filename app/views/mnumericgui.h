@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cchannelaverager.h"
 #include "malarmsettingsstruct.h"
 #include "msaveconfigstruct.h"
 #include "rawdlldata.h"
@@ -96,6 +97,9 @@ private:
     void createLayout();
     void createConnections();
     void buildLabelTexts();
+    // The channel buttons, panel titles and channel list name the data
+    // store's unit.
+    void showUnit();
     void setAllHolds(bool on, bool isMax);
     void holdAndAlarm(int id, float mean);
     void holdReadout(QLabel *readout, bool held, float mean, bool higher);
@@ -103,7 +107,6 @@ private:
     void raiseAlarm(int id, QPushButton *button);
     void toggleAlarm(int id, bool val, bool isMax);
     int alarmOwner(QObject *button, bool isMax) const;
-    void resetWindow(int ids);
     QUrl alarmSource() const;
     QSoundEffect *sound(int id);
     void warnSoundOnce(int id);
@@ -116,8 +119,7 @@ private:
     std::array<QString, ChannelIds> m_labelTexts;
     CData *m_data;
     MSaveConfigStruct m_config;
-    std::array<qint32, ChannelIds> m_counts {};
-    std::array<float, ChannelIds> m_sums {};
+    CChannelAverager m_window; // by channel id
     bool m_stopped = false;
     int m_selectedChannel = 0;
     bool m_firstWindow = true;

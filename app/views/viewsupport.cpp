@@ -1,7 +1,6 @@
 #include "viewsupport.h"
 
 #include "cdata.h"
-#include "cdevices.h"
 
 #include <QMutexLocker>
 #include <QWidget>
@@ -9,14 +8,6 @@
 Q_LOGGING_CATEGORY(lcViews, "orvex.views")
 
 namespace ViewSupport {
-
-const CDevices *currentDevice()
-{
-    if (CDevices::deviceCount <= 0 || CDevices::currentDevice < 0
-        || CDevices::currentDevice >= CDevices::deviceList.size())
-        return nullptr;
-    return CDevices::deviceList.at(CDevices::currentDevice);
-}
 
 QVector<float> offsets(const CData &data)
 {

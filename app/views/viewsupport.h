@@ -4,16 +4,11 @@
 #include <QVector>
 
 class CData;
-class CDevices;
 class QWidget;
 
 Q_DECLARE_LOGGING_CATEGORY(lcViews)
 
 namespace ViewSupport {
-
-// The device registry's current entry, or null while the list is empty or
-// the index points outside it.
-const CDevices *currentDevice();
 
 // A copy of the data store's offsets, taken under its offset lock; callers
 // index it with value(i, 0) so channels beyond the record read as 0.

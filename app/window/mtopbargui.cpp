@@ -359,9 +359,9 @@ void MTopBarGui::setDeviceList(CDevices *devs)
     // By index, not by name: the registry numbers its entries in a stable order.
     const int remembered = deviceBox->currentIndex();
     deviceBox->clear();
-    const int count = qMin(int(CDevices::deviceCount), CDevices::deviceList.size());
-    for (int i = 0; i < count; ++i) {
-        const QString name = CDevices::deviceList.at(i)->name;
+    const QList<CDevices *> entries = CDevices::listed();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString name = entries.at(i)->name;
         deviceBox->addItem(QIcon(), name.isEmpty() ? QStringLiteral("-") : name, i);
     }
     if (remembered >= 0)
@@ -443,9 +443,9 @@ void MTopBarGui::startScan()
 void MTopBarGui::setInitialize(bool state)
 {
     const int index = deviceBox->currentIndex();
-    if (CDevices::deviceCount < 1 || index == -1)
+    if (CDevices::count() < 1 || index == -1)
         return;
-    CDevices::currentDevice = index;
+    CDevices::select(index);
     emit sendInitialize(devices, index, state);
     deviceLabel->setText(deviceBox->currentText());
 }

@@ -3,8 +3,8 @@
 #include "cblockparser1.h"
 #include "ccustomplot.h"
 #include "cdata.h"
+#include "cdevicesession.h"
 #include "cdevices.h"
-#include "cnetwork.h"
 #include "cscan.h"
 #include "csensorconfigparser.h"
 #include "developermenu.h"
@@ -14,7 +14,6 @@
 #include "mchannelwidget.h"
 #include "mconsolegui.h"
 #include "mdatasettingsgui.h"
-#include "mdatasettingsstruct.h"
 #include "mgraphics.h"
 #include "mhoverwindow.h"
 #include "mlanguagegui.h"
@@ -26,7 +25,6 @@
 #include "msaveconfigstruct.h"
 #include "msavedatagui.h"
 #include "msaveplotgui.h"
-#include "mscangate.h"
 #include "msensorsgui.h"
 #include "msettingsgui.h"
 #include "msplitter.h"
@@ -34,7 +32,6 @@
 #include "mtopbargui.h"
 #include "mtumbler.h"
 #include "qslide.h"
-#include "settingsfiles.h"
 #include "shelllog.h"
 #include "slidingstackedwidget.h"
 #include "swipegestureeater.h"
@@ -70,9 +67,6 @@ namespace {
 // The largest value the number picker can show; a bigger one reads back clamped.
 constexpr double kPickerMaximum = 9999.999;
 
-// Name of the simulated first USB device; listed when no real one is left.
-const QString kSimulatedDeviceName = QStringLiteral("volra00");
-
 QString readWindowName()
 {
     QFile meta(QStringLiteral("meta.bin"));
@@ -103,11 +97,6 @@ QWidget *expandingSpacer(QWidget *parent)
     return spacer;
 }
 
-bool isNetworkEntry(const CDevices *entry)
-{
-    return entry && entry->type == CDevices::NetworkDevice && entry->network;
-}
-
 // Asked both when the measurement is stopped and when the window is closed.
 QString stopScanQuestion()
 {
@@ -116,11 +105,6 @@ QString stopScanQuestion()
 }
 
 } // namespace
-
-CDevices *selectedDeviceEntry()
-{
-    return CDevices::selected();
-}
 
 Orvex::Orvex(QWidget *parent)
     : QMainWindow(parent)
@@ -160,8 +144,8 @@ void Orvex::addOuterPage(const QString &name, QWidget *page)
 void Orvex::createWidgets()
 {
     data = new CData(this);
-    scan = new CScan(nullptr, data);
-    scanGate = new MScanGate(scan);
+    session = std::make_unique<CDeviceSession>(data, networkEnabled);
+    scan = session->worker();
     appStyle = new MApplicationStyle(this);
     adminHandle = new MAdminHandle(this);
     quickLaunch = new MPlotQuickLaunch(this);
@@ -375,7 +359,6 @@ void Orvex::createGestures()
 
 void Orvex::connectSignals()
 {
-    connect(this, &Orvex::startDataScan, scanGate, &MScanGate::startProcess);
     connect(this, &Orvex::sendClosing, numeric, &MNumericGui::saveConfig);
     connect(this, &Orvex::sendClosing, quickLaunch, &MPlotQuickLaunch::saveConfig);
     connect(this, &Orvex::sendLoading, numeric, &MNumericGui::loadConfig);
@@ -408,8 +391,17 @@ void Orvex::connectSignals()
     connect(topBar, &MTopBarGui::sendGetDevices, this, &Orvex::deviceInit);
     connect(topBar, &MTopBarGui::sendInitialize, this, &Orvex::usedev);
 
-    connect(scan, &CScan::sendUnitChanged, plot, &CCustomPlot::unitChanged);
-    connect(scan, &CScan::sendUnitChanged, numeric, &MNumericGui::unitChanged);
+    // Every view that shows the unit follows the session's.
+    connect(session.get(), &CDeviceSession::unitChanged, plot, &CCustomPlot::unitChanged);
+    connect(session.get(), &CDeviceSession::unitChanged, numeric, &MNumericGui::unitChanged);
+    connect(session.get(), &CDeviceSession::unitChanged, channels, &MChannelWidget::unitChanged);
+    connect(session.get(), &CDeviceSession::unitChanged, graphics, &MGraphics::unitChanged);
+    connect(session.get(), &CDeviceSession::dataSettingsChanged, mainStatusBar, &MStatusBar::updateFrequency);
+    connect(session.get(), &CDeviceSession::dataSettingsChanged, settingsPage, &MSettingsGui::showDataSettings);
+    connect(session.get(), &CDeviceSession::dataSettingsChanged, dataSettingsPage,
+            &MDataSettingsGui::showDataSettings);
+    connect(session.get(), &CDeviceSession::deviceLost, this, &Orvex::devDisconnected);
+    connect(session.get(), &CDeviceSession::fault, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
     connect(scan, &CScan::sendAverageData, plot, &CCustomPlot::replot);
     connect(scan, &CScan::sendAverageData, data, &CData::appendData);
     connect(scan, &CScan::sendAverageData, numeric, &MNumericGui::updateDisplay);
@@ -417,10 +409,6 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendOffsetReady, channels, &MChannelWidget::updateOffset);
     connect(scan, &CScan::sendOffsetReady, numeric, &MNumericGui::updateOffset);
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);
-    connect(scan, &CScan::deviceDisconnected, this, &Orvex::devDisconnected);
-    connect(scan, &CScan::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
-    connect(&scanThread, &QThread::finished, scan, &QObject::deleteLater);
-    connect(&scanThread, &QThread::finished, scanGate, &QObject::deleteLater);
 
     connect(data, &CData::saveStoped, topBar, &MTopBarGui::handleSaveStop);
     connect(data, &CData::saveStarted, topBar, &MTopBarGui::handleSaveStart);
@@ -436,14 +424,16 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendInputText, consolePage, &MConsoleGui::insertInputText);
     connect(scan, &CScan::sendOutputText, consolePage, &MConsoleGui::insertOutputText);
     connect(settingsPage, &MSettingsGui::sendAlarmSettings, numeric, &MNumericGui::setSettings);
-    connect(settingsPage, &MSettingsGui::sendDataSettings, scan, &CScan::setDataConfig, Qt::DirectConnection);
-    connect(settingsPage, &MSettingsGui::sendDataSettings, mainStatusBar, &MStatusBar::updateFrequency);
+    connect(settingsPage, &MSettingsGui::sendStopData, session->registry(), &CDevices::setHaltDataNetwork,
+            Qt::DirectConnection);
+    connect(settingsPage, &MSettingsGui::sendDataSettings, session.get(), &CDeviceSession::setDataSettings,
+            Qt::DirectConnection);
     connect(settingsPage, &MSettingsGui::sendDataSettings, languageHandler, &MLanguageHandler::sendUpdateLanguage);
     connect(settingsPage, &MSettingsGui::sendPlotSettings, plot, &CCustomPlot::setPlotConfig);
     connect(settingsPage, &MSettingsGui::sendSettingsToCDATA, data, &CData::getSettingsData);
     connect(alarmPage, &MAlarmGui::sendSettings, numeric, &MNumericGui::setSettings);
-    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, scan, &CScan::setDataConfig, Qt::DirectConnection);
-    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, mainStatusBar, &MStatusBar::updateFrequency);
+    connect(dataSettingsPage, &MDataSettingsGui::sendConfig, session.get(), &CDeviceSession::setDataSettings,
+            Qt::DirectConnection);
     connect(dataSettingsPage, &MDataSettingsGui::sendConfig, languageHandler, &MLanguageHandler::sendUpdateLanguage);
     connect(plotSettingsPage, &MPlotSettingsGui::sendConfig, plot, &CCustomPlot::setPlotConfig);
     connect(plotSettingsPage, &MPlotSettingsGui::updateConfig, this, &Orvex::updateDisplay);
@@ -536,9 +526,7 @@ void Orvex::setupWindow()
 
 void Orvex::startScanThread()
 {
-    scan->moveToThread(&scanThread);
-    scanGate->moveToThread(&scanThread);
-    scanThread.start(QThread::InheritPriority);
+    session->startThread();
 }
 
 void Orvex::loadSettings()
@@ -563,29 +551,13 @@ Orvex::~Orvex()
     // Shut down without asking: the recording is finished, the measurement
     // and the device stopped whatever the state.
     data->StopScan();
-    scanGate->close();
     prozstop();
-    if (CDevices::deviceCount > 0) {
-        if (data->deviceInitialised)
-            usedev(devices, usedDeviceIndex, false);
-        for (CDevices *entry : CDevices::listed()) {
-            if (!isNetworkEntry(entry))
-                continue;
-            entry->network->streaming = false;
-            if (entry->network->isConnected())
-                entry->network->closeConnection();
-        }
-        CDevices::clearList();
-    }
-    scanThread.quit();
-    // The worker may be waiting for a reply that the GUI thread delivers.
-    while (!scanThread.wait(10))
-        QCoreApplication::sendPostedEvents();
+    if (session->inUse())
+        usedev(session->registry(), session->usedIndex(), false);
+    session->shutdown();
     delete fadeTimer;
     container->takeWidget();
     delete container;
-    delete devices;
-    delete network;
 }
 
 // --- measurement -------------------------------------------------------------
@@ -601,10 +573,9 @@ void Orvex::show()
 void Orvex::handleOpacity()
 {
     if (!closing) {
-        if (!autoSelectDone && CDevices::deviceCount == 1) {
+        if (!autoSelectDone && CDevices::count() == 1) {
             autoSelectDone = true;
-            CDevices::currentDevice = 0;
-            usedev(devices, 0, true);
+            usedev(session->registry(), 0, true);
         }
         container->setWindowOpacity(container->windowOpacity() + 0.05);
         if (container->windowOpacity() >= 1.0) {
@@ -622,28 +593,22 @@ void Orvex::handleOpacity()
 
 void Orvex::prozstart(bool state)
 {
-    CDevices *entry = selectedDeviceEntry();
-    if (state && !scan->isRunning()) {
-        // A device that was never opened is never measured.
-        if (!data->deviceInitialised)
+    if (state && !session->isRunning()) {
+        const CDeviceSession::StartResult started = session->start();
+        // A device that was never opened is never measured; a start on its
+        // way needs nothing more.
+        if (started == CDeviceSession::StartResult::NoDevice
+            || started == CDeviceSession::StartResult::AlreadyRunning)
             return;
         topBar->setGuiElements(false);
-        if (!data->measurementRunning)
+        if (started == CDeviceSession::StartResult::Started)
             plot->clearPlot();
-        data->measurementRunning = true;
-        scanGate->open();
         emit startDataScan();
-        if (isNetworkEntry(entry)) {
-            entry->network->streaming = true;
-            entry->network->getNewData();
-        }
         channels->updateOffset();
         graphics->startUpdate();
         return;
     }
-    scanGate->close();
-    if (isNetworkEntry(entry))
-        entry->network->streaming = false;
+    session->pause();
 }
 
 bool Orvex::askStopRecording(const QString &text)
@@ -660,16 +625,9 @@ void Orvex::prozstop()
     if (!askStopRecording(stopScanQuestion()))
         return;
     topBar->setStopMeasurement();
-    data->measurementRunning = false;
-    data->StopScan();
+    session->stop();
     topBar->setGuiElements(true);
     topBar->setStartMeasurement(false);
-    scanGate->close();
-    if (CDevices *entry = selectedDeviceEntry(); isNetworkEntry(entry))
-        entry->network->streaming = false;
-    RawDllData zeros;
-    zeros.resize(data->blockGeometry.channelsPerSample());
-    data->setOffsets(zeros);
     graphics->stopUpdate();
 }
 
@@ -692,8 +650,8 @@ void Orvex::closeEvent(QCloseEvent *event)
         config.plot = 1;
         emit sendClosing(&config);
         prozstop();
-        if (data->deviceInitialised)
-            usedev(devices, usedDeviceIndex, false);
+        if (session->inUse())
+            usedev(session->registry(), session->usedIndex(), false);
         closing = true;
         hoverWindow->close();
         fadeTimer->start();
@@ -705,36 +663,18 @@ void Orvex::closeEvent(QCloseEvent *event)
 
 void Orvex::deviceInit()
 {
-    if (!devices)
-        devices = new CDevices;
-    if (CDevices::deviceCount > 0) {
-        for (CDevices *entry : CDevices::listed())
-            if (isNetworkEntry(entry) && entry->network->isConnected())
-                entry->network->closeConnection();
-        CDevices::clearList();
-    }
-    connect(settingsPage, &MSettingsGui::sendStopData, devices, &CDevices::setHaltDataNetwork,
-            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
-    devices->useNetwork = networkEnabled;
-    if (networkEnabled && !network)
-        network = new CNetwork;
-    devices->network = network;
-    devices->daqApi = &scan->daqApi;
-    devices->sonaLib = &scan->sonaLib;
-    devices->scanDevices();
-    scan->getDevices(devices);
+    session->listDevices();
 }
 
-void Orvex::releaseUnavailable()
+void Orvex::refuseUse(const QString &text)
 {
     topBar->toggleInitializeButton(false);
-    QMessageBox::critical(this, tr("Error"), tr("Device isn't available anymore."), QMessageBox::Ok);
-    deviceInit();
+    QMessageBox::critical(this, tr("Error"), text, QMessageBox::Ok);
 }
 
-void Orvex::usedev(CDevices *dev, int id, bool state)
+// The top bar hands the registry's root, which the session holds anyway.
+void Orvex::usedev(CDevices *, int id, bool state)
 {
-    devices = dev;
     if (!state) {
         if (!askStopRecording(tr("Scan still getting saved. Deinitialize will end saving the Scan.\n"
                                     "Really deinitialize device?"))) {
@@ -743,88 +683,41 @@ void Orvex::usedev(CDevices *dev, int id, bool state)
         }
         emit topBar->sendOffsetReset();
         data->StopScan();
-        scanGate->close();
         channels->saveSettings();
         initdev(false);
-        if (CDevices::deviceCount > 0) {
-            CDevices *entry = selectedDeviceEntry();
-            if (entry && entry->type == CDevices::UsbDevice)
-                scan->DriverUnuseDev();
-            else if (entry && entry->type == CDevices::NetworkDevice)
-                scan->freeBuffers();
-        }
         return;
     }
-    usedDeviceIndex = id;
-    if (CDevices::deviceCount <= 0)
-        return;
-    CDevices *entry = selectedDeviceEntry();
-    if (!entry)
-        return;
-    if (entry->type == CDevices::UsbDevice) {
-        if (id < scan->getDevNumber()) {
-            int result = scan->DriverUseDev(id);
-            if (result == 2)
-                result = scan->DriverUseDev(id);
-            if (result == 0) {
-                initdev(true);
-            } else if (result == 2) {
-                topBar->toggleInitializeButton(false);
-                QMessageBox::critical(this, tr("Error"), tr("Device already in use."), QMessageBox::Ok);
-            } else {
-                qCWarning(lcShell) << "Taking USB device" << id << "into use failed with" << result;
-                scan->DriverUnuseDev();
-                releaseUnavailable();
-            }
-            return;
-        }
-        const QString name = scan->GetDevName(id);
-        if (name.isEmpty() || name == QLatin1String(" ") || name == kSimulatedDeviceName) {
-            releaseUnavailable();
-            return;
-        }
-        topBar->toggleInitializeButton(false);
-        QMessageBox::critical(this, tr("Error"), tr("No device selected."), QMessageBox::Ok);
-        return;
-    }
-    if (entry->type == CDevices::DaqApiDevice || entry->type == CDevices::NetworkDevice) {
-        if (dev && entry->isDeviceAvailable())
-            initdev(true);
-        else
-            releaseUnavailable();
+    switch (session->use(id)) {
+    case CDeviceSession::UseResult::Taken:
+        initdev(true);
+        break;
+    case CDeviceSession::UseResult::InUse:
+        refuseUse(tr("Device already in use."));
+        break;
+    case CDeviceSession::UseResult::Gone:
+        refuseUse(tr("Device isn't available anymore."));
+        deviceInit();
+        break;
+    case CDeviceSession::UseResult::NotSelected:
+        refuseUse(tr("No device selected."));
+        break;
+    case CDeviceSession::UseResult::NoDevice:
+        break;
     }
 }
 
+// The session has opened or released the device; the window follows.
 void Orvex::initdev(bool state)
 {
     enableGui(state);
     if (state) {
-        CDevices *entry = selectedDeviceEntry();
-        if (CDevices::deviceCount > 0 && entry && entry->type == CDevices::UsbDevice)
-            scan->DriverInitDev(CDevices::currentDevice);
-        scanGate->close();
-        scan->setupBlockGeometry(&data->blockGeometry);
         numeric->setChannelAmount(data->blockGeometry.channelsPerSample());
-        data->deviceInitialised = true;
         prozstop();
-        aboutPage->setFirmwareVersion(scan->getFirmwareVersion());
-        MDataSettingsStruct config;
-        config.frequencyMs = scan->getMeasurementFrequency();
-        config.MeasurementRange = scan->getMeasurementRange();
-        config.measurementUnit = 1000.0;
-        config.measurementSamplingRate = 0;
-        qCDebug(lcShell) << "MS:" << config.frequencyMs;
-        if (!config.saveToFile(SettingsFiles::data(), QSettings::IniFormat))
-            mainStatusBar->showMessage(tr("\"dataConfig.ini\" could not be written."));
-        // The file now says mT: the worker must divide by the same unit, or the
-        // values would not match their labels; the device keeps its settings.
-        scan->setUnitDivisor(config.measurementUnit);
-        settingsPage->loadConfig(false);
-        mainStatusBar->updateFrequency(config);
+        aboutPage->setFirmwareVersion(session->firmwareVersion());
         updateDisplay();
     } else {
         prozstop();
-        data->deviceInitialised = false;
+        session->release();
     }
     topBar->toggleInitializeButton(state);
 }
@@ -832,7 +725,7 @@ void Orvex::initdev(bool state)
 void Orvex::devDisconnected()
 {
     qCDebug(lcShell) << "Device disconnected";
-    usedev(devices, usedDeviceIndex, false);
+    usedev(session->registry(), session->usedIndex(), false);
 }
 
 // --- pages -------------------------------------------------------------------
@@ -1151,7 +1044,7 @@ void Orvex::updateDisplay()
     plot->updateDisplay(true);
     graphics->startUpdate();
     mainStatusBar->updateDisplay();
-    emit sendDeviceChanged(devices);
+    emit sendDeviceChanged(session->registry());
 }
 
 void Orvex::changeHelp()

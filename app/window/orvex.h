@@ -6,13 +6,14 @@
 #include <QMap>
 #include <QPointer>
 #include <QSize>
-#include <QThread>
 
 #include <qcustomplot.h>
 
+#include <memory>
+
 class CData;
+class CDeviceSession;
 class CDevices;
-class CNetwork;
 class CScan;
 class CCustomPlot;
 class DeveloperMenu;
@@ -31,7 +32,6 @@ class MPlotQuickLaunch;
 class MPlotSettingsGui;
 class MSaveDataGui;
 class MSavePlotGui;
-class MScanGate;
 class MSensorsGui;
 class MSettingsGui;
 class MSplitter;
@@ -52,13 +52,12 @@ class QTimer;
 class QToolBar;
 struct MSaveConfigStruct;
 
-// The selected entry of the device list, or null when nothing is listed.
-CDevices *selectedDeviceEntry();
-
-// The program's main window: builds the data store, the acquisition worker,
-// every page and view, wires them, runs the scan thread and shuts it all down.
-// It sits inside a scroll area (the top-level window) so that the visible
-// window may be smaller than the main window's minimum size.
+// The program's main window: builds the data store, the device session (the
+// registry, the TCP client, the acquisition worker and its scan thread),
+// every page and view, wires them and shuts it all down. Devices are taken
+// into use, measured and released through the session; the window shows
+// what it reports. It sits inside a scroll area (the top-level window) so
+// that the visible window may be smaller than the main window's minimum size.
 class Orvex : public QMainWindow
 {
     Q_OBJECT
@@ -72,6 +71,7 @@ public:
     QScrollArea *topLevel() const { return container; }
     CData *dataStore() const { return data; }
     CScan *worker() const { return scan; }
+    CDeviceSession *deviceSession() const { return session.get(); }
 
     // Seam for the sensor file dialogs: a test answers instead of a dialog.
     // Returns the chosen file and the index of the chosen filter (0 sensor
@@ -141,7 +141,8 @@ private:
     void loadSettings();
     void pauseViews();
     void showMainLook();
-    void releaseUnavailable();
+    // The Initialize button up again, and why.
+    void refuseUse(const QString &text);
     bool askStopRecording(const QString &text);
     void unbindSpinBox();
     FileChoice chooseSensorFile(bool save);
@@ -154,22 +155,23 @@ private:
     QString outerPageName;
     bool closing = false;
     bool autoSelectDone = false;
-    qint32 usedDeviceIndex = 0;
     QPointer<QWidget> focusedSpinBox;
     QSize largeMinimumSize{1280, 800};
     QSize normalMinimumSize{1100, 725};
-    CDevices *devices = nullptr;
-    CNetwork *network = nullptr;
+    // Handed to the session, which owns the registry, the TCP client, the scan
+    // thread and the index of the device in use.
     bool networkEnabled = true;
-    QThread scanThread;
     QScrollArea *container = nullptr;
     QTimer *fadeTimer = nullptr;
     QMap<QString, int> pageIndex;
     QMap<QString, int> innerPageIndex;
 
     CData *data = nullptr;
+    // Destroyed before the children, so that the scan thread has stopped
+    // before the data store it writes to goes.
+    std::unique_ptr<CDeviceSession> session;
+    // The session's worker, for the connections of the views and pages.
     CScan *scan = nullptr;
-    MScanGate *scanGate = nullptr;
     MApplicationStyle *appStyle = nullptr;
     MAdminHandle *adminHandle = nullptr;
     MPlotQuickLaunch *quickLaunch = nullptr;

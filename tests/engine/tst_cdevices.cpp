@@ -45,7 +45,7 @@ private slots:
         Registry r;
         QVERIFY(r.writeIni());
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         CDevices *entry = CDevices::selected();
         QVERIFY(entry);
         QCOMPARE(entry->name, QString("Network FakeDevice"));
@@ -83,7 +83,7 @@ private slots:
         const QByteArray one(r.device->blockSize(), 'B');
         r.device->queueBlock(one + one);
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         QCOMPARE(CDevices::selected()->valueLength, quint16(4));
         QCOMPARE(r.device->requestCount("b"), 2);
     }
@@ -127,8 +127,8 @@ private slots:
             r.device->queueBlock(block);
         QTest::ignoreMessage(QtDebugMsg, "-Coudn't get parameters-");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
-        QVERIFY(CDevices::deviceList.isEmpty());
+        QCOMPARE(CDevices::count(), 0);
+        QVERIFY(CDevices::listed().isEmpty());
         QVERIFY(!r.network.isConnected());
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QVERIFY(!r.root.isDeviceAvailable());
@@ -142,7 +142,7 @@ private slots:
         QVERIFY(r.writeIni());
         QTest::ignoreMessage(QtDebugMsg, "TCP Connected but no device found");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QCOMPARE(r.device->requestCount("c"), 0);
     }
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(r.dir.writeNetworkIni(refusing.port()));
         QTest::ignoreMessage(QtDebugMsg, "TCP Can't connect");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
     }
 
     void defaultAddressIgnoresStoredOne()
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(r.writeIni());
         r.root.useNetwork = false;
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
         QVERIFY(r.device->requests().isEmpty());
     }
 
@@ -188,7 +188,7 @@ private slots:
         QVERIFY(r.network.connectTo("127.0.0.1", r.device.port()));
         QTest::ignoreMessage(QtDebugMsg, "TCP Already Connected");
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
     }
 
     void haltReachesTheClient()
@@ -196,7 +196,7 @@ private slots:
         Registry r;
         QVERIFY(r.writeIni());
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         r.network.setBlockSize(353);
         QSignalSpy blocks(&r.network, &CNetwork::tcpData);
         r.network.streaming = true;
@@ -228,10 +228,10 @@ private slots:
         {
             CDevices a(QStringLiteral("a"), CDevices::DaqApiDevice);
             CDevices b(QStringLiteral("b"), CDevices::DaqApiDevice);
-            QCOMPARE(CDevices::deviceCount, 2);
+            QCOMPARE(CDevices::count(), 2);
             CDevices::clearList();
         }
-        QCOMPARE(CDevices::deviceCount, 0);
+        QCOMPARE(CDevices::count(), 0);
         CDevices c(QStringLiteral("c"), CDevices::DaqApiDevice);
         QVERIFY(c.getParameters());
         QCOMPARE(c.anzSens, quint16(1));

@@ -2,6 +2,7 @@
 #include "cdevices.h"
 #include "cnetwork.h"
 #include "cscan.h"
+#include "datasettings.h"
 #include "enginemetatypes.h"
 #include "faketcpdevice.h"
 #include "scanrecorder.h"
@@ -34,14 +35,6 @@ struct Setup
     CData data{nullptr};
 };
 
-MDataSettingsStruct settings(int rate, int range, double unit)
-{
-    MDataSettingsStruct s;
-    s.frequencyMs = rate;
-    s.MeasurementRange = range;
-    s.measurementUnit = unit;
-    return s;
-}
 } // namespace
 
 class TstCScanNetwork : public QObject
@@ -53,7 +46,7 @@ private slots:
     void queries()
     {
         Setup s;
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         CScan scan(nullptr, &s.data);
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
         QCOMPARE(scan.getMeasurementFrequency(), 1);
@@ -92,7 +85,7 @@ private slots:
         QSignalSpy changed(&scan, &CScan::sendUnitChanged);
         QSignalSpy replies(&scan, &CScan::sendDeveloperResponse);
         s.device->clearRequests();
-        scan.setDataConfig(settings(rate, range, unit));
+        scan.setDataConfig(dataSettings(rate, range, unit));
         QCOMPARE(s.device->requests(),
                  (QList<QByteArray>{rateCommand, "x1" + QByteArray::number(range)}));
         QCOMPARE(replies.count(), 1);
@@ -116,12 +109,12 @@ private slots:
         QFETCH(double, unit);
         Setup s;
         CScan scan(nullptr, &s.data);
-        scan.setDataConfig(settings(1, 0, 1.0));
+        scan.setDataConfig(dataSettings(1, 0, 1.0));
         QSignalSpy changed(&scan, &CScan::sendUnitChanged);
-        scan.setDataConfig(settings(1, 0, unit));
+        scan.setDataConfig(dataSettings(1, 0, unit));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(s.data.unitText, QStringLiteral("mT"));
-        scan.setDataConfig(settings(1, 0, unit));
+        scan.setDataConfig(dataSettings(1, 0, unit));
         QCOMPARE(changed.count(), 1);
     }
 
@@ -137,7 +130,7 @@ private slots:
             s.data.offsets.values[0] = 2.0f;
             s.data.offsets.values[3] = 25.0f;
         }
-        scan.setDataConfig(settings(1, 0, 1.0));
+        scan.setDataConfig(dataSettings(1, 0, 1.0));
         QMutexLocker lock(&s.data.offsetLock);
         QCOMPARE(s.data.offsets.values[0], 2000.0f);
         QCOMPARE(s.data.offsets.values[3], 25.0f);
@@ -272,7 +265,7 @@ private slots:
         CData data(nullptr);
 
         root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         CDevices *entry = CDevices::selected();
         QCOMPARE(entry->name, QString("Network FakeDevice"));
         QCOMPARE(entry->anzSens, quint16(3));
@@ -286,7 +279,7 @@ private slots:
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
         QCOMPARE(scan.getMeasurementFrequency(), 1);
         QCOMPARE(scan.getMeasurementRange(), 0);
-        scan.setDataConfig(settings(5, 2, 1000.0));
+        scan.setDataConfig(dataSettings(5, 2, 1000.0));
         QCOMPARE(device->rateCode(), 5);
         QCOMPARE(device->rangeCode(), 2);
 
@@ -330,7 +323,7 @@ private slots:
         config.channelsPerTemperature = 3;
         config.periodMs = 1;
         Setup s(config);
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         QThread thread;
         auto *scan = new CScan(nullptr, &s.data);
         scan->setupBlockGeometry(&s.data.blockGeometry);

@@ -33,7 +33,7 @@ struct UsbWorker
         rec.attach(scan);
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
-        listed = ok && CDevices::deviceCount > 0;
+        listed = ok && CDevices::count() > 0;
         openResult = scan->DriverUseDev(0);
         ok = listed && openResult == 0;
         scan->DriverInitDev(0);
@@ -96,13 +96,13 @@ private slots:
         CDevices root;
         root.sonaLib = &scan.sonaLib;
         root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 2);
-        QCOMPARE(CDevices::currentDevice, 0);
+        QCOMPARE(CDevices::count(), 2);
+        QCOMPARE(CDevices::selectedIndex(), 0);
         QCOMPARE(scan.getDevNumber(), 2);
-        QCOMPARE(CDevices::deviceList.at(0)->name, scan.GetDevName(0));
-        QCOMPARE(CDevices::deviceList.at(1)->name, scan.GetDevName(1));
-        QVERIFY(!CDevices::deviceList.at(0)->name.isEmpty());
-        QCOMPARE(CDevices::deviceList.at(0)->type, int(CDevices::UsbDevice));
+        QCOMPARE(CDevices::listed().at(0)->name, scan.GetDevName(0));
+        QCOMPARE(CDevices::listed().at(1)->name, scan.GetDevName(1));
+        QVERIFY(!CDevices::listed().at(0)->name.isEmpty());
+        QCOMPARE(CDevices::listed().at(0)->type, int(CDevices::UsbDevice));
         QVERIFY(root.isDeviceAvailable());
         CDevices::clearList();
     }

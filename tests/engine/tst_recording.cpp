@@ -247,6 +247,82 @@ private slots:
         QCOMPARE(dataRows(work.readFile("0001_run.csv")), QList<QByteArray>{row});
     }
 
+    // Modules of Bx, By, Bz and T: every column named and each module's
+    // BTotal its own magnitude. Module g (from 1) measures 3g, 4g, 0 and
+    // 20 + g; a networked sample ends in the device's own magnitude (here
+    // 99), which only a one-module file keeps, under its "BTotal" title.
+    void moduleLayouts_data()
+    {
+        QTest::addColumn<int>("modules");
+        QTest::addColumn<bool>("networked");
+        QTest::addColumn<QByteArray>("offsetNames");
+        QTest::addColumn<QByteArray>("offsetValues");
+        QTest::addColumn<QByteArray>("dataHeader");
+        QTest::addColumn<QByteArray>("row");
+
+        const QByteArray names = ";Bx [mT];By [mT];Bz [mT]";
+        const QByteArray titles = ";Bx [mT];By [mT];Bz [mT];T [\xB0" "C];BTotal [mT]";
+        const QByteArray one = ";;;;0,1000;0,2000;0,3000";
+        const QByteArray two = one + ";0,5000;0,6000;0,7000";
+        const QByteArray four = two + ";0,9000;1,0000;1,1000;1,3000;1,4000;1,5000";
+        const QByteArray m1 = ";3,000;4,000;0,000;21,000;5,000";
+        const QByteArray m2 = ";6,000;8,000;0,000;22,000;10,000";
+        const QByteArray m34 = ";9,000;12,000;0,000;23,000;15,000;12,000;16,000;0,000;24,000;20,000";
+        QTest::newRow("one module, USB") << 1 << false << ";;;" + names << one << "hh;min;sec;msec" + titles
+                                         << "0;0;0;10" + m1;
+        QTest::newRow("one module, networked") << 1 << true << ";;;" + names << one << "hh;min;sec;msec" + titles
+                                               << QByteArray("0;0;0;10;3,000;4,000;0,000;21,000;99,000;5,000");
+        QTest::newRow("two modules, USB") << 2 << false << ";;;" + names + names << two
+                                          << "hh;min;sec;msec" + titles + titles << "0;0;0;10" + m1 + m2;
+        QTest::newRow("two modules, networked") << 2 << true << ";;;" + names + names << two
+                                                << "hh;min;sec;msec" + titles + titles << "0;0;0;10" + m1 + m2;
+        QTest::newRow("four modules, USB") << 4 << false << ";;;" + names.repeated(4) << four
+                                           << "hh;min;sec;msec" + titles.repeated(4) << "0;0;0;10" + m1 + m2 + m34;
+        QTest::newRow("four modules, networked") << 4 << true << ";;;" + names.repeated(4) << four
+                                                 << "hh;min;sec;msec" + titles.repeated(4)
+                                                 << "0;0;0;10" + m1 + m2 + m34;
+    }
+
+    void moduleLayouts()
+    {
+        QFETCH(int, modules);
+        QFETCH(bool, networked);
+        QFETCH(QByteArray, offsetNames);
+        QFETCH(QByteArray, offsetValues);
+        QFETCH(QByteArray, dataHeader);
+        QFETCH(QByteArray, row);
+        TestWorkDir work;
+        CData data;
+        setUpDevice(data, work.path(), 4 * modules, 3);
+        RawDllData off;
+        off.resize(4 * modules);
+        for (int i = 0; i < off.count; ++i)
+            off.values[i] = 0.1f * float(i + 1);
+        data.setOffsets(off);
+        data.StartScan();
+        RawDllData s;
+        s.resize(4 * modules + (networked ? 1 : 0));
+        s.time = 10;
+        for (int g = 0; g < modules; ++g) {
+            const float measured[4] = {3.0f * float(g + 1), 4.0f * float(g + 1), 0.0f, 21.0f + float(g)};
+            std::copy(measured, measured + 4, s.values + 4 * g);
+        }
+        if (networked)
+            s.values[s.count - 1] = 99.0f;
+        std::fill(s.status, s.status + s.count, qint16(RawDllData::Valid));
+        data.appendData(s);
+        data.StopScan();
+        const QList<QByteArray> lines = work.readFile("0001_run.csv").split('\n');
+        QCOMPARE(lines.value(4), offsetNames);
+        QCOMPARE(lines.value(5), offsetValues);
+        QCOMPARE(lines.value(7), dataHeader);
+        QCOMPARE(lines.value(8), row);
+        QCOMPARE(lines.size(), 10);
+        // every field under a title, but for the one-module networked file's
+        // total, one field more than line 8 names
+        QCOMPARE(row.count(';'), dataHeader.count(';') + (modules == 1 && networked ? 1 : 0));
+    }
+
     void systemDecimalPoint()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

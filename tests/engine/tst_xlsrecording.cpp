@@ -164,6 +164,8 @@ void TstXlsRecording::sameCellsAsCsv_data()
     QTest::newRow("one module") << 4 << 3 << 4;
     QTest::newRow("networked five values") << 4 << 3 << 5;
     QTest::newRow("two modules") << 8 << 3 << 8;
+    QTest::newRow("two modules, networked") << 8 << 3 << 9;
+    QTest::newRow("four modules, networked") << 16 << 3 << 17;
     QTest::newRow("without temperature") << 3 << 0 << 3;
 }
 

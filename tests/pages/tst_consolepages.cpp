@@ -148,9 +148,7 @@ private slots:
         TestWorkDir dir;
         CDevices::clearList();
         CDevices usb(QStringLiteral("usb"), CDevices::UsbDevice);
-        CDevices::deviceList.append(&usb);
-        CDevices::deviceCount = 1;
-        CDevices::currentDevice = 0;
+        CDevices::select(0);
         CData data(nullptr);
         DeveloperMenu page(nullptr, &data);
         QSignalSpy sent(&page, &DeveloperMenu::sendText);

@@ -1,7 +1,7 @@
 #include "enginemetatypes.h"
 #include "mdatasettingsgui.h"
 #include "mrangecombobox.h"
-#include "networkworker.h"
+#include "pagesession.h"
 #include "pagesmetatypes.h"
 #include "pagetest.h"
 
@@ -19,6 +19,15 @@ QByteArray dataFile(int rate, int range, double unit)
 }
 QSpinBox *rateBox(QWidget &page) { return page.findChild<QSpinBox *>(); }
 MRangeComboBox *rangeBox(QWidget &page) { return page.findChild<MRangeComboBox *>(); }
+
+// The page wired to a session as in the window; the session stores its records.
+struct DataPage
+{
+    DataPage() { PageSession::connect(page, session); }
+    CData data{nullptr};
+    CDeviceSession session{&data, false};
+    MDataSettingsGui page{nullptr};
+};
 } // namespace
 
 class TstDataSettingsGui : public QObject
@@ -69,7 +78,8 @@ private slots:
         QFETCH(Keys, saved);
         TestWorkDir dir;
         QVERIFY(dir.writeFile("dataConfig.ini", content));
-        MDataSettingsGui page(nullptr);
+        DataPage wired;
+        MDataSettingsGui &page = wired.page;
         QSignalSpy sent(&page, &MDataSettingsGui::sendConfig);
         page.loadConfig(true);
         QCOMPARE(sent.count(), 1);
@@ -87,7 +97,8 @@ private slots:
     {
         TestWorkDir dir;
         QVERIFY(dir.writeFile("dataConfig.ini", dataFile(2, 9, 1000)));
-        MDataSettingsGui page(nullptr);
+        DataPage wired;
+        MDataSettingsGui &page = wired.page;
         page.loadConfig(false);
         QTest::keyClick(rangeBox(page), Qt::Key_Down); // the operator picks "0,5 T"
         PageTest::button(&page, "Save")->click();
@@ -110,14 +121,14 @@ private slots:
         QCOMPARE(sent.count(), 0);
     }
 
-    // The page's record reaches the worker, which sends it to the device.
+    // The page's record reaches the session, which sends it to the device.
     void savedConfigReachesDevice()
     {
-        NetworkWorker w;
-        QCOMPARE(CDevices::deviceCount, 1);
+        NetworkSession w;
+        QCOMPARE(CDevices::count(), 1);
         QVERIFY(w.dir.writeFile("dataConfig.ini", dataFile(12, 1, 1)));
         MDataSettingsGui page(nullptr);
-        QObject::connect(&page, &MDataSettingsGui::sendConfig, &w.scan, &CScan::setDataConfig, Qt::DirectConnection);
+        PageSession::connect(page, w.session);
         w.device->clearRequests();
         page.loadConfig(true);
         QCOMPARE(w.device->requests(), (QList<QByteArray>{"d1<", "x11"}));

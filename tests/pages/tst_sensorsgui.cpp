@@ -208,7 +208,7 @@ private slots:
         CDevices root;
         root.sonaLib = &scan->sonaLib;
         root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         QCOMPARE(scan->sonaLib.DriverUseDev(0), 0);
         scan->sonaLib.DriverInitDev(0);
         scan->stopProcess();

@@ -1,7 +1,7 @@
 #include "enginemetatypes.h"
 #include "mrangecombobox.h"
 #include "msettingsgui.h"
-#include "networkworker.h"
+#include "pagesession.h"
 #include "pagesmetatypes.h"
 #include "pagetest.h"
 
@@ -13,15 +13,22 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <memory>
+
 using Keys = QMap<QString, QString>;
 
 namespace {
-// The page's controls by role.
+// The page's controls by role, the page wired to a session as in the window.
 struct SettingsPage
 {
-    explicit SettingsPage(CData *data = nullptr)
-        : page(nullptr, data)
+    explicit SettingsPage(CData *data = nullptr, CDeviceSession *session = nullptr)
+        : page(nullptr, data ? data : &ownData)
     {
+        if (!session) {
+            ownSession = std::make_unique<CDeviceSession>(data ? data : &ownData, false);
+            session = ownSession.get();
+        }
+        PageSession::connect(page, *session);
     }
     QSpinBox *spin(int i) { return page.findChildren<QSpinBox *>().at(i); }
     QSpinBox *rate() { return spin(0); }
@@ -47,7 +54,9 @@ struct SettingsPage
     }
     void save() { PageTest::button(&page, "Save")->click(); }
 
+    CData ownData{nullptr};
     MSettingsGui page;
+    std::unique_ptr<CDeviceSession> ownSession;
 };
 
 const QByteArray kData = "[Data]\nfrequencyMs=20\nMeasurementRange=2\nmeasurementUnit=1\nmeasurementSamplingRate=5\n";
@@ -289,16 +298,12 @@ private slots:
     }
 
     // Wired as the main window wires it: the device's data requests halt while
-    // the worker sends the new rate and range.
+    // the session sends the new rate and range.
     void saveReachesNetworkedDevice()
     {
-        NetworkWorker w;
-        QCOMPARE(CDevices::deviceCount, 1);
-        SettingsPage p(&w.data);
-        QObject::connect(&p.page, &MSettingsGui::sendStopData, &w.root, &CDevices::setHaltDataNetwork,
-                         Qt::DirectConnection);
-        QObject::connect(&p.page, &MSettingsGui::sendDataSettings, &w.scan, &CScan::setDataConfig,
-                         Qt::DirectConnection);
+        NetworkSession w;
+        QCOMPARE(CDevices::count(), 1);
+        SettingsPage p(&w.data, &w.session);
         QObject::connect(&p.page, &MSettingsGui::sendSettingsToCDATA, &w.data, &CData::getSettingsData);
         p.rate()->setValue(9);
         p.range()->setCurrentIndex(3);

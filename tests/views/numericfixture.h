@@ -39,7 +39,7 @@ inline std::unique_ptr<CDevices> listDevice(quint16 sensors, quint16 perTemperat
     auto entry = std::make_unique<CDevices>(QStringLiteral("Sim"), CDevices::UsbDevice);
     entry->anzSens = sensors;
     entry->chanPerTemp = perTemperature;
-    CDevices::currentDevice = CDevices::deviceList.indexOf(entry.get());
+    CDevices::select(CDevices::listed().indexOf(entry.get()));
     return entry;
 }
 

@@ -563,10 +563,13 @@ void TstCCustomPlot::stylesGridAndScaling()
     f.plot->fitToData();
     QCOMPARE(f.live()->xAxis->range(), QCPRange(0, 12));
 
-    // a unit change empties the graphs but keeps the time base
+    // a unit change empties the graphs but keeps the time base, and the
+    // axis names the new unit at once
+    f.data.setUnitValue(1.0);
     f.plot->unitChanged();
     QCOMPARE(f.points(0), 0);
     QCOMPARE(f.data.plotStartTime, 0);
+    QCOMPARE(f.live()->yAxis->label(), QStringLiteral("\u00B5T"));
 }
 
 void TstCCustomPlot::fontSizeFollowsGuiSize()

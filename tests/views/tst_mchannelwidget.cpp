@@ -116,6 +116,16 @@ private slots:
             QVERIFY2(fields(row).at(1)->isHidden(), "temperature rows have no peak-peak value");
         }
         QCOMPARE(fields(0).at(0)->suffix(), QStringLiteral(" mT"));
+
+        // A unit change names the new unit at once; temperatures stay °C.
+        m_data->setUnitValue(1.0);
+        m_list->unitChanged();
+        QCOMPARE(fields(0).at(0)->suffix(), QStringLiteral(" \u00B5T"));
+        QCOMPARE(fields(0).at(1)->suffix(), QStringLiteral(" \u00B5T"));
+        if (labels.size() > 2)
+            QCOMPARE(total.at(1)->suffix(), QStringLiteral(" \u00B5T"));
+        for (int row = 3; row < last; row += 4)
+            QCOMPARE(fields(row).at(0)->suffix(), QStringLiteral(" °C"));
     }
 
     void withoutFileEveryRowShownInPalette()

@@ -142,6 +142,19 @@ private slots:
         }
     }
 
+    // Samples of the old unit never share a window with those of the new.
+    void unitChangeStartsTheWindowAgain()
+    {
+        m_page->startUpdate();
+        feed(0, 0, 1, 0);
+        for (qint32 t : {10, 20, 30})
+            feed(t, 1, 0, 0);
+        m_page->unitChanged();
+        // Drawn at once, from this sample alone.
+        feed(35, 0, -6, 0);
+        QCOMPARE(xy(), degrees(MGraphics::orientationAngles(0, -6, 0)[0]));
+    }
+
     void ignoredSamples()
     {
         feed(0, 1, 0, 0);

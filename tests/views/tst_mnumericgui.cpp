@@ -565,6 +565,13 @@ private slots:
         m_page->updateLanguage();
         QCOMPARE(child<QPushButton>(QStringLiteral("channel"), 0)->text(), QStringLiteral("Bx [µT]"));
         QCOMPARE(child<QGroupBox>(QStringLiteral("panel"), 4)->title(), QStringLiteral("BTotal [µT]"));
+        // The labels follow a unit change at once, and no value of the old
+        // unit stays beside them.
+        m_data->setUnitValue(100);
+        m_page->unitChanged();
+        QCOMPARE(child<QPushButton>(QStringLiteral("channel"), 0)->text(), QStringLiteral("Bx [G]"));
+        QCOMPARE(child<QGroupBox>(QStringLiteral("panel"), 4)->title(), QStringLiteral("BTotal [G]"));
+        QCOMPARE(child<QLabel>(QStringLiteral("value"), 0)->text(), QString());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "cplotfileparser.h"
+#include "csampleconverter.h"
 #include "plotfixture.h"
+#include "recordingsetup.h"
 #include "testworkdir.h"
 
 #include <QMessageBox>
@@ -31,16 +33,11 @@ RawDllData recordedSample(int k, int temperatures)
 QString record(const QString &folder, qint32 fileType, double divisor, int temperatures, int samples)
 {
     CData data;
-    data.channelsPerTemperature = temperatures ? 3 : 0;
+    setUpCounterRecording(data, folder, 3 + temperatures, temperatures ? 3 : 0);
     data.blockGeometry.fieldChannels = 3;
     data.blockGeometry.temperatureChannels = quint16(temperatures);
-    data.setChannelCount(3 + temperatures);
     data.setUnitValue(divisor);
-    data.saveSettings.folder = folder;
-    data.saveSettings.fileNamePart = QStringLiteral("run");
-    data.saveSettings.prefixType = MSaveDataStruct::CounterPrefix;
     data.saveSettings.fileType = fileType;
-    data.saveSettings.fileCounter = 1;
     data.StartScan();
     for (int k = 0; k < samples; ++k)
         data.appendData(recordedSample(k, temperatures));
@@ -68,7 +65,12 @@ private slots:
     void loadsRecordings_data();
     void loadsRecordings();
     void rowFieldsAndTime();
+    void columnsPlacedByTheirTitles_data();
     void columnsPlacedByTheirTitles();
+    void leftOutColumnsAreLogged();
+    void recordingReloadsOntoItsChannels_data();
+    void recordingReloadsOntoItsChannels();
+    void largestRecordingRebuildsWithoutLegend();
     void readsUtf8AndWindows1252();
     void badHeadersAreReported_data();
     void badHeadersAreReported();
@@ -154,12 +156,24 @@ void TstPlotLoader::loadsRecordings()
     QCOMPARE(p.data.plotStartTime, 10 * 3600000 + 20 * 60000);
     // the last row is painted: the time window reaches it
     QCOMPARE(p.live()->xAxis->range(), QCPRange(9.75 - 3, 9.75));
+
+    // The axis names the unit of the file's values, whatever the device's
+    // is, until the plot is cleared for the device's samples again.
+    const QString fileUnit = divisor == 1.0 ? QStringLiteral("\u00B5T") : QStringLiteral("mT");
+    QCOMPARE(p.live()->yAxis->label(), fileUnit);
+    p.plot->updateLanguage();
+    QCOMPARE(p.live()->yAxis->label(), fileUnit);
+    p.plot->clearPlot();
+    QCOMPARE(p.live()->yAxis->label(), QStringLiteral("mT"));
 }
 
 void TstPlotLoader::rowFieldsAndTime()
 {
+    CPlotFileParser::Header h;
+    QVERIFY(CPlotFileParser::parseHeader(QString::fromLatin1(headerLines(QStringLiteral("mT"))).split('\n'), h));
+    QCOMPARE(h.graphs(), 5);
     RawDllData row;
-    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("10;20;30;400;1,5;2.5;-3;21,75;4,2"), 5, row));
+    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("10;20;30;400;1,5;2.5;-3;21,75;4,2"), h, row));
     QCOMPARE(row.time, 37230400);
     const float expected[5] = {1.5f, 2.5f, -3.0f, 21.75f, 4.2f};
     for (int j = 0; j < 5; ++j) {
@@ -167,38 +181,216 @@ void TstPlotLoader::rowFieldsAndTime()
         QCOMPARE(row.status[j], qint16(RawDllData::Valid));
     }
     // short rows and garbage fields: 0, never read past the row
-    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("1;x;;"), 3, row));
+    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("1;x;;"), h, row));
     QCOMPARE(row.time, 3600000);
-    for (int j = 0; j < 3; ++j) {
+    for (int j = 0; j < 5; ++j) {
         QCOMPARE(row.values[j], 0.0f);
         QCOMPARE(row.status[j], qint16(RawDllData::PositiveOverload));
     }
-    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("99999999;0;0;0;OL"), 1, row));
+    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("99999999;0;0;0;OL"), h, row));
     QCOMPARE(row.time, qint32(99999999u * 3600000u));
-    QVERIFY(!CPlotFileParser::parseRow(QString(), 3, row));
-    QVERIFY(!CPlotFileParser::parseRow(QStringLiteral("no separator"), 3, row));
+    bool untitled = true;
+    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("0;0;0;0;1;2;3;4;5"), h, row, &untitled));
+    QVERIFY(!untitled);
+    QVERIFY(CPlotFileParser::parseRow(QStringLiteral("0;0;0;0;1;2;3;4;5;6"), h, row, &untitled));
+    QVERIFY(untitled);
+    QCOMPARE(row.values[4], 5.0f);
+    QVERIFY(!CPlotFileParser::parseRow(QString(), h, row));
+    QVERIFY(!CPlotFileParser::parseRow(QStringLiteral("no separator"), h, row));
+}
+
+// Titles of line 8 after the time columns, "|" between them; the graph of
+// each column ("-" left out), the channels they fill and whether the first
+// module's BTotal has its graph after them.
+void TstPlotLoader::columnsPlacedByTheirTitles_data()
+{
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<QString>("graphs");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<bool>("hasTotal");
+
+    const QString module = QStringLiteral("Bx [mT]|By [mT]|Bz [mT]|T [\u00B0C]|BTotal [mT]");
+    QTest::newRow("one module") << module << "0 1 2 3 4" << 4 << true;
+    // the networked device's magnitude under "BTotal", the total untitled
+    QTest::newRow("one module, networked") << module + "|" << "0 1 2 3 4 -" << 4 << true;
+    QTest::newRow("two modules") << module + "|" + module << "0 1 2 3 8 4 5 6 7 -" << 8 << true;
+    // written before every column had its name: the second module's
+    // "BTotal" held the device's magnitude, its total stood untitled
+    QTest::newRow("two modules, networked, older file") << module + "|" + module + "|"
+                                                        << "0 1 2 3 8 4 5 6 7 - -" << 8 << true;
+    QTest::newRow("four modules") << QStringList{module, module, module, module}.join('|')
+                                  << "0 1 2 3 16 4 5 6 7 - 8 9 10 11 - 12 13 14 15 -" << 16 << true;
+    QTest::newRow("without temperature, two groups")
+        << "Bx [mT]|By [mT]|Bz [mT]|BTotal [mT]|Bx [mT]|By [mT]|Bz [mT]|BTotal [mT]" << "0 1 2 6 3 4 5 -" << 6 << true;
+    QTest::newRow("unknown and empty titles") << "Bx [mT]|Speed|By [mT]|Bz [mT]||T [\u00B0C]|BTotal [mT]"
+                                              << "0 - 1 2 - 3 4" << 4 << true;
+    QTest::newRow("no total") << "Bx [mT]|By [mT]|Bz [mT]|T [\u00B0C]|Bx [mT]" << "0 1 2 3 4" << 5 << false;
+    QTest::newRow("a total twice") << module + "|BTotal [mT]" << "0 1 2 3 4 -" << 4 << true;
 }
 
 void TstPlotLoader::columnsPlacedByTheirTitles()
 {
-    // two modules with temperature channels: the T columns are 3 and 8
+    QFETCH(QString, titles);
+    QFETCH(QString, graphs);
+    QFETCH(int, channels);
+    QFETCH(bool, hasTotal);
+    QStringList lines = QString::fromLatin1(headerLines(QStringLiteral("mT"))).split('\n');
+    lines[7] = "hh;min;sec;msec;" + QString(titles).replace('|', ';');
+    CPlotFileParser::Header h;
+    QVERIFY(CPlotFileParser::parseHeader(lines, h));
+    QStringList placed;
+    for (int g : qAsConst(h.graphOfColumn))
+        placed << (g == CPlotFileParser::kLeftOut ? QStringLiteral("-") : QString::number(g));
+    QCOMPARE(placed.join(' '), graphs);
+    QCOMPARE(h.channels, channels);
+    QCOMPARE(h.hasTotal, hasTotal);
+}
+
+void TstPlotLoader::leftOutColumnsAreLogged()
+{
     QByteArray file = QTextCodec::codecForName("Windows-1252")->fromUnicode(QStringLiteral(
         "SETUP\n\n\nOFFSET\n;;;;Bx [mT];By [mT];Bz [mT];Bx [mT];By [mT];Bz [mT]\n;;;;0;0;0;0;0;0\nDATA\n"
         "hh;min;sec;msec;Bx [mT];By [mT];Bz [mT];T [\u00B0C];BTotal [mT];Bx [mT];By [mT];Bz [mT];T [\u00B0C];BTotal [mT]\n"));
-    file += "0;0;0;0;1;2;3;20;4;5;6;7;21;8\n0;0;0;500;1;2;3;20;4;5;6;7;21;8\n";
+    file += "0;0;0;0;1;2;3;20;4;5;6;7;21;8;99\n0;0;0;500;1;2;3;20;4;5;6;7;21;8;99\n";
     QVERIFY(m_work.writeFile("two.csv", file));
-    PlotFixture p(3, 1);
+    PlotFixture p(6, 2);
+    QTest::ignoreMessage(QtInfoMsg, "Value column 10 \"BTotal [mT]\" has no graph: left out");
+    QTest::ignoreMessage(QtInfoMsg, "Columns without a title have no graph: left out");
     p.plot->loadPlotDataCSV(m_work.filePath("two.csv"));
-    QCOMPARE(p.live()->graphCount(), 10);
-    for (int g = 0; g < 10; ++g)
-        QCOMPARE(p.graph(g)->valueAxis(), (g == 3 || g == 8) ? p.live()->yAxis2 : p.live()->yAxis);
-    QCOMPARE((p.graph(8)->data()->constEnd() - 1)->value, 21.0);
-    QCOMPARE((p.graph(8)->data()->constEnd() - 1)->key, 0.5);
+    // the graphs of the live plot of this device: 8 channels and BTotal
+    QCOMPARE(p.live()->graphCount(), 9);
+    const double last[9] = {1, 2, 3, 20, 5, 6, 7, 21, 4};
+    for (int g = 0; g < 9; ++g) {
+        QCOMPARE(p.graph(g)->valueAxis(), (g == 3 || g == 7) ? p.live()->yAxis2 : p.live()->yAxis);
+        QCOMPARE(p.points(g), 2);
+        QCOMPARE((p.graph(g)->data()->constEnd() - 1)->value, last[g]);
+        QCOMPARE((p.graph(g)->data()->constEnd() - 1)->key, 0.5);
+    }
 
     // the value fit follows the placement
     p.plot->updateYAxis();
     QVERIFY(p.live()->yAxis2->range().contains(20.5));
     QVERIFY(!p.live()->yAxis2->range().contains(8));
+}
+
+void TstPlotLoader::recordingReloadsOntoItsChannels_data()
+{
+    QTest::addColumn<qint32>("fileType");
+    QTest::addColumn<int>("modules");
+    QTest::addColumn<bool>("networked");
+    for (qint32 type : {qint32(MSaveDataStruct::CsvFile), qint32(MSaveDataStruct::XlsFile)}) {
+        for (int modules : {1, 2, 4}) {
+            for (bool networked : {false, true}) {
+                QTest::addRow("%s, %d module(s), %s", type == MSaveDataStruct::CsvFile ? "CSV" : "XLS", modules,
+                              networked ? "networked" : "USB")
+                    << type << modules << networked;
+            }
+        }
+    }
+}
+
+// The samples the worker makes of a device of Bx, By, Bz and T modules go
+// to a live plot and to a recording; the recording loaded into a plot of
+// its own shows the same graphs, axes, keys and values (to the three
+// decimals the file holds).
+void TstPlotLoader::recordingReloadsOntoItsChannels()
+{
+    QFETCH(qint32, fileType);
+    QFETCH(int, modules);
+    QFETCH(bool, networked);
+    static int run = 0;
+    const QString folder = m_work.filePath(QStringLiteral("trip%1").arg(++run));
+    QVERIFY(QDir().mkpath(folder));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const int channels = 4 * modules;
+
+    PlotFixture live(3 * modules, modules);
+    live.plot->clearPlot();
+    CData recorder;
+    setUpCounterRecording(recorder, folder, channels, 3);
+    recorder.saveSettings.fileType = fileType;
+    recorder.StartScan();
+    QVERIFY(recorder.saving);
+    CSampleConverter converter(&recorder); // divisor 1000: mT
+    std::vector<qint32> raw(size_t(channels), 0);
+    for (int k = 0; k < 30; ++k) {
+        for (int c = 0; c < channels; ++c) {
+            const int g = c / 4;
+            const int j = c % 4;
+            raw[size_t(c)] = j == 3 ? 20 + g + k % 3 : (k * 131 + 1000 * (g + 1) + 250 * j) * (j == 1 ? -1 : 1);
+        }
+        RawDllData s;
+        if (networked) {
+            converter.convertWithMagnitude(raw.data(), channels, s);
+        } else {
+            s.resize(channels);
+            converter.convert(raw.data(), channels, s);
+        }
+        s.time = 5 * 3600000 + 40 * k;
+        live.plot->replot(s);
+        recorder.appendData(s);
+    }
+    recorder.StopScan();
+
+    PlotFixture loaded(3 * modules, modules);
+    ModalAnswer answer;
+    const QString path = folder + (fileType == MSaveDataStruct::XlsFile ? "/0001_run.xls" : "/0001_run.csv");
+    if (fileType == MSaveDataStruct::XlsFile)
+        loaded.plot->loadPlotDataXLS(path);
+    else
+        loaded.plot->loadPlotDataCSV(path);
+    QCOMPARE(answer.count, 0);
+
+    QCOMPARE(loaded.live()->graphCount(), channels + 1);
+    QCOMPARE(loaded.live()->graphCount(), live.live()->graphCount());
+    for (int g = 0; g <= channels; ++g) {
+        const bool temperature = g < channels && g % 4 == 3;
+        QCOMPARE(loaded.graph(g)->valueAxis() == loaded.live()->yAxis2, temperature);
+        QCOMPARE(live.graph(g)->valueAxis() == live.live()->yAxis2, temperature);
+        QCOMPARE(loaded.points(g), 30);
+        QCOMPARE(live.points(g), 30);
+        for (int k = 0; k < 30; ++k) {
+            const QCPGraphData want = *(live.graph(g)->data()->constBegin() + k);
+            const QCPGraphData got = *(loaded.graph(g)->data()->constBegin() + k);
+            QCOMPARE(got.key, want.key);
+            QVERIFY2(qAbs(got.value - want.value) <= 0.0005 + 1e-6 * qAbs(want.value),
+                     qPrintable(QStringLiteral("graph %1, point %2: %3 loaded, %4 live")
+                                    .arg(g).arg(k).arg(got.value, 0, 'f', 6).arg(want.value, 0, 'f', 6)));
+        }
+    }
+}
+
+// The largest recording loads; 2000 "C" inside one title make no graph.
+// No graph has a legend item, so removing the graphs again (the next build)
+// never lays a legend out.
+void TstPlotLoader::largestRecordingRebuildsWithoutLegend()
+{
+    const QByteArray head = "SETUP\n\n\nOFFSET\n;;;;Bx [mT];By [mT];Bz [mT]\n;;;;0;0;0\nDATA\nhh;min;sec;msec";
+    const QByteArray module = QTextCodec::codecForName("Windows-1252")->fromUnicode(
+        QStringLiteral(";Bx [mT];By [mT];Bz [mT];T [\u00B0C];BTotal [mT]"));
+    QVERIFY(m_work.writeFile("largest.csv", head + module.repeated(CData::kMaxModules) + ";\n"
+                                                + "0;0;0;0" + QByteArray(";1").repeated(CPlotFileParser::kMaxColumns)
+                                                + "\n"));
+    QVERIFY(m_work.writeFile("letters.csv", head + ";Bx [mT];" + QByteArray(2000, 'C') + ";BTotal [mT]\n0;0;0;0;1;2;3\n"));
+    PlotFixture p(3, 1);
+    ModalAnswer answer;
+    p.plot->loadPlotDataCSV(m_work.filePath("largest.csv"));
+    QCOMPARE(answer.count, 0);
+    QCOMPARE(p.live()->graphCount(), 4 * CData::kMaxModules + 1);
+    QCOMPARE(p.live()->legend->itemCount(), 0);
+    QCOMPARE(p.points(4 * CData::kMaxModules - 1), 1);
+
+    p.plot->loadPlotDataCSV(m_work.filePath("letters.csv"));
+    QCOMPARE(answer.count, 0);
+    QCOMPARE(p.live()->graphCount(), 2);
+    QCOMPARE(p.graph(1)->data()->constBegin()->value, 3.0);
+
+    p.plot->updateDisplay(true);
+    QCOMPARE(p.live()->graphCount(), 5);
+    QCOMPARE(p.live()->legend->itemCount(), 0);
+    p.plot->updateDataPlot();
+    QCOMPARE(p.plot->getDataPlot()->graphCount(), 5);
+    QCOMPARE(p.plot->getDataPlot()->legend->itemCount(), 0);
 }
 
 void TstPlotLoader::readsUtf8AndWindows1252()
@@ -224,6 +416,15 @@ void TstPlotLoader::badHeadersAreReported_data()
     QTest::newRow("no bracket") << QByteArray("SETUP\n\n\nOFFSET\n;;;;Bx mT\n;;;;0\nDATA\nhh\n1;2;3;4;5\n");
     QTest::newRow("fewer than 8 lines") << QByteArray("SETUP\n\n\nOFFSET\n;;;;Bx [mT]\n");
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\x13\x89PNG\r\n\x1a\n", 11);
+    // column counts no device records: refused before any graph is built
+    const QByteArray head = "SETUP\n\n\nOFFSET\n;;;;Bx [mT];By [mT];Bz [mT]\n;;;;0;0;0\nDATA\n";
+    QTest::newRow("2000 \"C\" columns") << head + "hh;min;sec;msec" + QByteArray(";C").repeated(2000) + "\n1;2;3;4;5\n";
+    QTest::newRow("one column more than the largest device")
+        << head + "hh;min;sec;msec" + QByteArray(";Bx [mT]").repeated(CPlotFileParser::kMaxColumns + 1) + "\n";
+    QTest::newRow("10000 empty columns") << head + "hh;min;sec;msec" + QByteArray(10000, ';') + "\n";
+    QTest::newRow("20000 \"B\" in line 5")
+        << "SETUP\n\n\nOFFSET\n;;;;[mT]" + QByteArray(20000, 'B') + "\n;;;;0\nDATA\nhh;min;sec;msec;Bx [mT]\n";
+    QTest::newRow("no column to show") << head + "hh;min;sec;msec;Speed;Depth\n1;2;3;4;5;6\n";
 }
 
 void TstPlotLoader::badHeadersAreReported()

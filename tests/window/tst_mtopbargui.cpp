@@ -298,14 +298,14 @@ void TestTopBar::initializeChoosesDevice()
     DeviceList devices({QStringLiteral("usb one"), QStringLiteral("net two")});
     bar.setDeviceList(devices.root());
     child<QComboBox>(bar, "deviceBox")->setCurrentIndex(1);
-    CDevices::currentDevice = 0;
+    CDevices::select(0);
     QSignalSpy spy(&bar, &MTopBarGui::sendInitialize);
     child<QToolButton>(bar, "initializeButton")->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().at(0).value<CDevices *>(), devices.root());
     QCOMPARE(spy.first().at(1).toInt(), 1);
     QCOMPARE(spy.first().at(2).toBool(), true);
-    QCOMPARE(CDevices::currentDevice, 1);
+    QCOMPARE(CDevices::selectedIndex(), 1);
     QCOMPARE(child<QLabel>(bar, "deviceLabel")->text(), QStringLiteral("net two"));
     // The main window answers with the state that resulted.
     bar.toggleInitializeButton(true);

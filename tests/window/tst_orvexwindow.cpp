@@ -2,6 +2,7 @@
 #include "ccustomplot.h"
 #include "cdata.h"
 #include "cdevices.h"
+#include "cdevicesession.h"
 #include "closedport.h"
 #include "cscan.h"
 #include "enginemetatypes.h"
@@ -9,7 +10,9 @@
 #include "madminhandle.h"
 #include "mgraphics.h"
 #include "mlanguagegui.h"
+#include "mchannelwidget.h"
 #include "mnumericgui.h"
+#include "msettingsgui.h"
 #include "modalanswer.h"
 #include "mtopbargui.h"
 #include "mtumbler.h"
@@ -21,6 +24,8 @@
 #include "viewsmetatypes.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -66,6 +71,34 @@ QString firstShownValue(Orvex &w)
     return QString();
 }
 
+// The unit each view names, by view; a view that shows no field channel yet
+// is left out.
+QMap<QString, QString> shownUnits(Orvex &w)
+{
+    static const QRegularExpression bracketed(QStringLiteral("\\[(.*)\\]"));
+    QMap<QString, QString> units;
+    auto *numeric = w.findChild<MNumericGui *>();
+    units.insert(QStringLiteral("values page button"),
+                 bracketed.match(numeric->findChild<QPushButton *>(QStringLiteral("channel0"))->text()).captured(1));
+    units.insert(QStringLiteral("values page panel"),
+                 bracketed.match(numeric->findChild<QGroupBox *>(QStringLiteral("panel4"))->title()).captured(1));
+    units.insert(QStringLiteral("plot axis"), w.findChild<CCustomPlot *>()->getWidgetPlot()->yAxis->label());
+    if (auto *peak = w.findChild<MChannelWidget *>()->findChild<QLineEdit *>(QStringLiteral("peak0")))
+        units.insert(QStringLiteral("channel list"), peak->text().section(QLatin1Char(' '), -1));
+    units.insert(QStringLiteral("settings page"),
+                 w.findChild<MSettingsGui *>()->findChildren<QComboBox *>().at(1)->currentText());
+    units.insert(QStringLiteral("recording"), w.dataStore()->unitText);
+    return units;
+}
+
+QMap<QString, QString> everywhere(const QMap<QString, QString> &shown, const QString &unit)
+{
+    QMap<QString, QString> expected;
+    for (const QString &view : shown.keys())
+        expected.insert(view, unit);
+    return expected;
+}
+
 // Shows the window as the splash screen's end does and waits for the fade-in.
 bool fadeIn(Orvex &w)
 {
@@ -85,6 +118,7 @@ private slots:
     void startupWithoutDevice_data();
     void startupWithoutDevice();
     void tcpDeviceMeasuresByItself();
+    void everyViewShowsTheUnitOfTheValues();
     void closingAsksAndReleasesTheDevice();
     void closingDuringRecordingFinishesTheFile();
     void pauseCancelsAQueuedStart();
@@ -156,7 +190,7 @@ void TstOrvexWindow::startupWithoutDevice()
     QCOMPARE(w.topLevel()->size(), QSize(1300, 850));
     QCOMPARE(w.size(), QSize(1300, 850));
     QCOMPARE(w.minimumSize(), QSize(1100, 725));
-    QCOMPARE(CDevices::deviceCount, 0);
+    QCOMPARE(CDevices::count(), 0);
 
     SlidingStackedWidget *outer = outerStack(w);
     QVERIFY(outer);
@@ -199,7 +233,7 @@ void TstOrvexWindow::tcpDeviceMeasuresByItself()
                            "[Data]\nfrequencyMs=5\nMeasurementRange=3\nmeasurementUnit=1\n"));
 
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QVERIFY(fadeIn(w));
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
@@ -226,6 +260,70 @@ void TstOrvexWindow::tcpDeviceMeasuresByItself()
     for (QLabel *label : w.statusBar()->findChildren<QLabel *>())
         frequencyShown = frequencyShown || label->text().endsWith(QLatin1String("Hz"));
     QVERIFY(frequencyShown);
+}
+
+// A unit stored as µT: the views say µT until the device is taken into use,
+// which puts mT in force, and mT from then on, also after a release, a unit
+// saved meanwhile and another take-over.
+void TstOrvexWindow::everyViewShowsTheUnitOfTheValues()
+{
+    FakeTcpDevice::Config config;
+    config.realTime = true;
+    FakeTcpDeviceThread device(config);
+    QVERIFY(dir->writeNetworkIni(device.port()));
+    QVERIFY(dir->writeFile(QStringLiteral("dataConfig.ini"),
+                           "[Data]\nfrequencyMs=5\nMeasurementRange=3\nmeasurementUnit=1\n"));
+    const QString micro = QStringLiteral("\u00B5T");
+
+    Orvex w;
+    QMap<QString, QString> shown = shownUnits(w);
+    QCOMPARE(shown, everywhere(shown, micro));
+    QVERIFY(!shown.contains(QStringLiteral("channel list")));
+
+    QVERIFY(fadeIn(w));
+    QVERIFY(w.dataStore()->deviceInitialised);
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    shown = shownUnits(w);
+    QVERIFY(shown.contains(QStringLiteral("channel list")));
+    QCOMPARE(shown, everywhere(shown, QStringLiteral("mT")));
+    QVERIFY2(firstShownValue(w).toDouble() < 100.0, qPrintable(firstShownValue(w)));
+    // The recording's header names the same unit.
+    w.dataStore()->defaultFolder = dir->path();
+    w.dataStore()->StartScan();
+    QVERIFY(w.dataStore()->saving);
+    const QString path = w.dataStore()->recordingPath();
+    w.dataStore()->StopScan();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Bx [mT]"));
+
+    // Deinitialize, then µT saved on the settings page: the views follow at once.
+    w.usedev(w.deviceSession()->registry(), 0, false);
+    QVERIFY(!w.dataStore()->deviceInitialised);
+    auto *settings = w.findChild<MSettingsGui *>();
+    w.showPage(QStringLiteral("settings"));
+    QTRY_COMPARE(outerStack(w)->currentWidget(), static_cast<QWidget *>(settings));
+    QTRY_VERIFY(!outerStack(w)->isSliding());
+    settings->findChildren<QComboBox *>().at(1)->setCurrentText(micro);
+    for (QPushButton *button : settings->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save"))
+            button->click();
+    QTRY_COMPARE(outerStack(w)->currentIndex(), 0);
+    QTRY_VERIFY(!outerStack(w)->isSliding());
+    shown = shownUnits(w);
+    QCOMPARE(shown, everywhere(shown, micro));
+    QCOMPARE(QSettings(QStringLiteral("dataConfig.ini"), QSettings::IniFormat)
+                 .value(QStringLiteral("Data/measurementUnit")).toDouble(), 1.0);
+
+    // Initialize again: the device's values come in mT, and so say the views.
+    w.usedev(w.deviceSession()->registry(), 0, true);
+    QVERIFY(w.dataStore()->deviceInitialised);
+    shown = shownUnits(w);
+    QCOMPARE(shown, everywhere(shown, QStringLiteral("mT")));
+    w.prozstart(true);
+    QVERIFY(QTest::qWaitFor([&w] { return !firstShownValue(w).isEmpty(); }, 10000));
+    QVERIFY2(firstShownValue(w).toDouble() < 100.0, qPrintable(firstShownValue(w)));
+    QCOMPARE(shownUnits(w), shown);
 }
 
 void TstOrvexWindow::closingAsksAndReleasesTheDevice()
@@ -292,7 +390,7 @@ void TstOrvexWindow::pauseCancelsAQueuedStart()
 {
     QVERIFY(useUsbScenario(*dir, kOneUsb));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QVERIFY(fadeIn(w));
     QVERIFY(w.dataStore()->deviceInitialised);
     QVERIFY(QTest::qWaitFor([&w] { return w.worker()->isRunning(); }, 5000));
@@ -336,7 +434,7 @@ void TstOrvexWindow::busyUsbDevice()
     QFETCH(QString, message);
     QVERIFY(useUsbScenario(*dir, kOneUsb + fault + "\n"));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     QString shown;
     QPointer<QTimer> answer = answerNextModal<QMessageBox>([&shown](QMessageBox *box) {
         shown = box->text();
@@ -355,7 +453,7 @@ void TstOrvexWindow::vanishedUsbDevice()
 {
     QVERIFY(useUsbScenario(*dir, kOneUsb));
     Orvex w;
-    QCOMPARE(CDevices::deviceCount, 1);
+    QCOMPARE(CDevices::count(), 1);
     // Gone between the listing and its use.
     QVERIFY(useUsbScenario(*dir, kNoUsb, QStringLiteral("gone.sim")));
     QString shown;
@@ -367,7 +465,7 @@ void TstOrvexWindow::vanishedUsbDevice()
     QTRY_COMPARE(shown, QStringLiteral("Device isn't available anymore."));
     QVERIFY(!w.dataStore()->deviceInitialised);
     QVERIFY(!w.dataStore()->measurementRunning);
-    QCOMPARE(CDevices::deviceCount, 0); // the list was rebuilt
+    QCOMPARE(CDevices::count(), 0); // the list was rebuilt
 }
 
 void TstOrvexWindow::unpluggedUsbDeviceIsReleased()

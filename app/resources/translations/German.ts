@@ -190,6 +190,19 @@
     </message>
 </context>
 <context>
+    <name>CDeviceSession</name>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="255"/>
+        <source>The recording was ended because the unit changed to %1.</source>
+        <translation>Die Aufzeichnung wurde beendet, weil die Einheit zu %1 gewechselt hat.</translation>
+    </message>
+    <message>
+        <location filename="../../session/cdevicesession.cpp" line="265"/>
+        <source>&quot;dataConfig.ini&quot; could not be written.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>CFirmwareFlasher</name>
     <message>
         <location filename="../../pages/cfirmwareflasher.cpp" line="322"/>
@@ -1979,11 +1992,6 @@ Gerät wirklich deinitialisieren?</translation>
         <location filename="../../window/orvex.cpp" line="787"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
-    </message>
-    <message>
-        <location filename="../../window/orvex.cpp" line="818"/>
-        <source>&quot;dataConfig.ini&quot; could not be written.</source>
-        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <location filename="../../window/orvex.cpp" line="914"/>

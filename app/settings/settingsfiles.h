@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The settings files of the pages, opened by bare name in the working folder.
+// The settings files, opened by bare name in the working folder.
 namespace SettingsFiles {
 inline QString plot() { return QStringLiteral("plot.ini"); }
 inline QString data() { return QStringLiteral("dataConfig.ini"); }

@@ -1,22 +1,28 @@
-#include "mscangate.h"
+#include "cscangate.h"
 
 #include "cscan.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-MScanGate::MScanGate(CScan *worker)
+CScanGate::CScanGate(CScan *worker)
     : worker(worker)
 {
 }
 
-void MScanGate::open()
+void CScanGate::open()
 {
     QMutexLocker locker(&lock);
     allowed = true;
 }
 
-void MScanGate::close()
+bool CScanGate::isOpen()
+{
+    QMutexLocker locker(&lock);
+    return allowed;
+}
+
+void CScanGate::close()
 {
     {
         QMutexLocker locker(&lock);
@@ -38,7 +44,7 @@ void MScanGate::close()
     worker->stopProcess();
 }
 
-void MScanGate::startProcess()
+void CScanGate::startProcess()
 {
     {
         QMutexLocker locker(&lock);
