@@ -96,12 +96,15 @@ function(_orvex_fuzz_compile_flags out)
   set(${out} ${flags} PARENT_SCOPE)
 endfunction()
 
-# One clang object of a source; the build runs them in parallel.
+# One clang object of a source; the build runs them in parallel. The
+# compiler lists the headers it read, so that a changed header (found through
+# the flags, which CMake's own scan does not know) builds the object again.
 function(_orvex_fuzz_object out source object)
   add_custom_command(OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEX_FUZZ_DIR}/objects
-    COMMAND ${ORVEX_CLANGXX} ${ORVEX_FUZZ_FLAGS} ${ARGN} -c ${source} -o ${object}
-    DEPENDS ${source} IMPLICIT_DEPENDS CXX ${source}
+    COMMAND ${ORVEX_CLANGXX} ${ORVEX_FUZZ_FLAGS} ${ARGN} -MD -MF ${object}.d -c ${source} -o ${object}
+    DEPENDS ${source}
+    DEPFILE ${object}.d
     VERBATIM)
   set(${out} ${object} PARENT_SCOPE)
 endfunction()

@@ -68,7 +68,7 @@ private slots:
         Registry r(config);
         QVERIFY(r.writeIni());
         r.root.scanDevices();
-        QCOMPARE(CDevices::deviceCount, 1);
+        QCOMPARE(CDevices::count(), 1);
         QCOMPARE(CDevices::selected()->chanPerTemp, quint16(0));
         QCOMPARE(CDevices::selected()->valueLength, quint16(4));
     }
