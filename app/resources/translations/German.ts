@@ -2064,12 +2064,12 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="962"/>
+        <location filename="../../window/orvex.cpp" line="855"/>
         <source>The file could not be read: %1</source>
         <translation>Die Datei konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="1021"/>
+        <location filename="../../window/orvex.cpp" line="914"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
