@@ -1,6 +1,7 @@
 #include "cconfigfile.h"
 
 #include "enginelog.h"
+#include "inifilestatus.h"
 
 #include <QFile>
 
@@ -16,6 +17,8 @@ QString generalKey(const QString &key)
 // readable copy reads it without them all the same.
 QString cleanedFileName()
 {
+    if (const QString problem = IniFileStatus::readProblem(CConfigFile::fileName()); !problem.isEmpty())
+        IniFileStatus::noteUnreadable(CConfigFile::fileName(), problem);
     if (!IniValueFilter::dropSerializedValues(CConfigFile::fileName()))
         qCWarning(lcEngine) << "Cannot remove serialized values from" << CConfigFile::fileName();
     return CConfigFile::fileName();
@@ -79,5 +82,6 @@ void CConfigFile::setGroupValue(const QString &group, const QString &key, const 
 bool CConfigFile::sync()
 {
     m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    // A damaged old file reads as a format error; the new one is written.
+    return m_settings.status() != QSettings::AccessError;
 }

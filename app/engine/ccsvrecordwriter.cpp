@@ -81,6 +81,7 @@ bool CCsvRecordWriter::create(const QString &path)
     m_size = 0;
     m_file.setFileName(path);
     // Unbuffered: each row goes to the system in one write of our own.
+    m_errorCode = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         m_error = m_file.errorString();
         return false;
@@ -181,10 +182,12 @@ bool CCsvRecordWriter::stillInPlace()
         || ::stat(QFile::encodeName(m_file.fileName()).constData(), &named) != 0 || named.st_dev != open.st_dev
         || named.st_ino != open.st_ino) {
         m_error = QCoreApplication::translate("QObject", "the file was removed");
+        m_errorCode = 0;
         return false;
     }
     if (::access(QFile::encodeName(m_folder).constData(), W_OK) != 0) {
-        m_error = qt_error_string(errno);
+        m_errorCode = errno;
+        m_error = qt_error_string(m_errorCode);
         return false;
     }
     return true;
@@ -211,7 +214,8 @@ bool CCsvRecordWriter::write(const std::string &bytes)
         }
         if (n < 0 && errno == EINTR)
             continue;
-        m_error = qt_error_string(n < 0 ? errno : ENOSPC);
+        m_errorCode = n < 0 ? errno : ENOSPC;
+        m_error = qt_error_string(m_errorCode);
         m_failed = true;
         // No cut line: the file ends at its last complete row.
         if (done > 0 && ::ftruncate(fd, m_size) != 0)

@@ -380,12 +380,12 @@ void CData::appendData(RawDllData _data)
     QString error;
     switch (m_recorder.add(_data, &error)) {
     case CRecorder::Row::Full:
-        emit sendSaveError(error);
-        StopScan();
-        return;
     case CRecorder::Row::Failed:
+        // A recording that cannot go on ends, so that nothing looks recorded
+        // that is not.
         if (!error.isEmpty())
             emit sendSaveError(error);
+        StopScan();
         return;
     case CRecorder::Row::Pending:
     case CRecorder::Row::Written:

@@ -109,6 +109,7 @@ void CDevices::withdraw()
 
 void CDevices::scanDevices()
 {
+    m_refusal.clear();
     if (sonaLib) {
         for (int i = 0; i < SonaLibGuard::call(sonaLib, [](SonaLib &lib) { return lib.getDevNumber(); }); ++i) {
             CDevices *entry = createEntry(SonaLibGuard::call(sonaLib, [i](SonaLib &lib) { return lib.GetDevName(i); }),
@@ -127,10 +128,8 @@ void CDevices::scanDevices()
         return;
     }
     qCDebug(lcEngine) << "TCP Not connected";
-    const QString host = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultAddress()
-                                                    : netConfig.IP;
-    const qint32 port = netConfig.UseDefaultConfig ? MNetworkConfigStruct::defaultPort()
-                                                   : netConfig.Port;
+    const QString host = netConfig.host();
+    const qint32 port = netConfig.port();
     // A port outside the valid range would wrap to some other port.
     if (port > 0 && port <= 0xFFFF && network->connectTo(host, quint16(port)))
         probeNetworkDevice();
@@ -145,14 +144,18 @@ void CDevices::probeNetworkDevice()
         if (network->isConnected())
             network->closeConnection();
         qCDebug(lcEngine) << "TCP Connected but no device found";
+        m_refusal = tr("The network bridge answers, but no device is connected to it.");
         return;
     }
     qCDebug(lcEngine) << "TCP Device found";
     CDevices *entry = createEntry(QStringLiteral("Network ") + network->getDeviceName(),
                                   NetworkDevice);
     entry->network = network;
+    // The entry keeps where it was reached, to be reached there again.
+    entry->netConfig = netConfig;
     if (!entry->getParameters()) {
         qCDebug(lcEngine) << "-Coudn't get parameters-";
+        m_refusal = tr("%1 was refused: %2.").arg(entry->name, entry->refusal());
         entry->withdraw();
         if (network->isConnected())
             network->closeConnection();
@@ -163,6 +166,7 @@ void CDevices::probeNetworkDevice()
 
 bool CDevices::getParameters()
 {
+    m_refusal.clear();
     switch (type) {
     case UsbDevice:
         if (!sonaLib)
@@ -185,6 +189,10 @@ bool CDevices::getParameters()
         // No sensors per temperature is a device without temperatures, as over USB.
         if (anzSens == 0 || anzMessw == 0) {
             qCDebug(lcEngine) << "Could not get all parameters!!!";
+            m_refusal = tr("it reports %1 sensors, %2 measurements per block and %3 sensors per temperature")
+                            .arg(anzSens)
+                            .arg(anzMessw)
+                            .arg(chanPerTemp);
             return false;
         }
         const int perSample = DataBlock::valuesPerSample(anzSens, chanPerTemp);
@@ -196,8 +204,13 @@ bool CDevices::getParameters()
             QByteArray block;
             network->queryBytes(QStringLiteral("b"), block);
             valueLength = quint16(DataBlock::valueLength(block.size(), anzSens, anzMessw, chanPerTemp));
-            if (valueLength < 1 || valueLength > kMaxValueLength)
+            if (valueLength < 1 || valueLength > kMaxValueLength) {
+                m_refusal = tr("its data block of %1 bytes does not fit %2 sensors in %3 measurements")
+                                .arg(block.size())
+                                .arg(anzSens)
+                                .arg(anzMessw);
                 return false;
+            }
             if (DataBlock::Geometry{perSample, valueLength, anzMessw}.blockSize() == block.size())
                 break;
         }
@@ -205,6 +218,9 @@ bool CDevices::getParameters()
         const DataBlock::Geometry g{perSample, valueLength, anzMessw};
         if (!g.isUsable()) {
             qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
+            m_refusal = tr("its data block of %1 bytes is larger than the %2 bytes a block may have")
+                            .arg(g.blockSize())
+                            .arg(DataBlock::kMaxBlockBytes);
             return false;
         }
         qCDebug(lcEngine) << "valueLength:" << valueLength;

@@ -60,6 +60,10 @@ public:
     void scanDevices();
     bool getParameters();
     bool isDeviceAvailable();
+    // Why the last scanDevices did not list the networked device it reached
+    // (on the root), or why getParameters refused (on an entry); empty when
+    // nothing was refused.
+    QString refusal() const { return m_refusal; }
 
 public slots:
     void setHaltDataNetwork(bool stat);
@@ -79,4 +83,5 @@ private:
     CDevices *createEntry(const QString &name, int type);
 
     QList<CDevices *> owned;
+    QString m_refusal;
 };

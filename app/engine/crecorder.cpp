@@ -3,12 +3,15 @@
 #include "ccsvrecordwriter.h"
 #include "cconfigfile.h"
 #include "cxlsrecordwriter.h"
+#include "inifilestatus.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -87,10 +90,42 @@ QString CRecorder::createError(const QString &path, const QString &reason) const
     return tr("The measurement file %1 cannot be created: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// The essentials first, so that the status bar shortens only the end.
+QString CRecorder::endedText(const QString &cause, const QString &need) const
+{
+    const QFileInfo file(m_path);
+    const bool xls = settings.fileType == MSaveDataStruct::XlsFile;
+    QString text = tr("Recording %1 ended: %2.").arg(file.fileName(), cause);
+    if (!need.isEmpty())
+        text += QLatin1Char(' ') + need;
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    return text + QLatin1Char(' ')
+           + (xls ? tr("The rows of its last save are kept in %1.") : tr("The rows written before are kept in %1."))
+                 .arg(folder);
+}
+
 QString CRecorder::writeError() const
 {
-    return tr("Writing the measurement file %1 failed: %2. The rows written before are kept.")
-        .arg(QDir::toNativeSeparators(m_path), m_writer->errorString());
+    const int code = m_writer->errorCode();
+    const bool diskFull = code == ENOSPC || code == EDQUOT;
+    const QFileInfo file(m_path);
+    QString cause;
+    if (diskFull)
+        cause = tr("the disk is full");
+    else if (!QFileInfo(file.absolutePath()).isDir())
+        cause = tr("its folder is gone");
+    else if (!file.exists())
+        cause = tr("its file was removed");
+    else
+        cause = m_writer->errorString();
+    QString need;
+    if (diskFull && settings.fileType == MSaveDataStruct::XlsFile) {
+        // Each save writes the whole book anew beside the old one.
+        constexpr qint64 kMegabyte = 1000 * 1000;
+        const qint64 needed = std::max<qint64>(1, (file.size() * 5 / 4 + kMegabyte - 1) / kMegabyte);
+        need = tr("An XLS save needs about %1 MB free.").arg(needed);
+    }
+    return endedText(cause, need);
 }
 
 QString CRecorder::typeText() const
@@ -165,8 +200,7 @@ CRecorder::Row CRecorder::add(const RawDllData &sample, QString *error)
     if (m_writer->writeRow(m_cells))
         return Row::Written;
     if (m_writer->sheetFull()) {
-        *error = tr("The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.")
-                     .arg(QDir::toNativeSeparators(m_path));
+        *error = endedText(m_writer->errorString());
         return Row::Full;
     }
     if (!m_writeErrorReported) {
@@ -187,7 +221,8 @@ QStringList CRecorder::stop()
     CConfigFile config;
     config.setValue(QString::fromLatin1(MSaveDataStruct::Keys::fileCounter), settings.fileCounter);
     if (!config.sync())
-        failures << tr("The file counter cannot be stored in %1.").arg(CConfigFile::fileName());
+        failures << tr("The file counter cannot be stored in %1: %2.")
+                        .arg(CConfigFile::fileName(), IniFileStatus::writeProblem(CConfigFile::fileName()));
     m_averager.reset();
     m_path.clear();
     return failures;

@@ -44,9 +44,10 @@ public:
     bool start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error);
 
     enum class Row { Pending, Written, Failed, Full };
-    // Adds one sample. Failed: the row was not written; error holds the
-    // reason the first time only, the rows written before stay. Full: the
-    // file takes no more rows; error says so and the recording must stop.
+    // Adds one sample. Failed: the file can no longer be written (full disk,
+    // file or folder removed); Full: it takes no more rows. Either way error
+    // says why, naming the file, the rows written before stay, and the
+    // recording must stop.
     Row add(const RawDllData &sample, QString *error);
 
     // Finishes the file and stores the counter in "ConfigFile.ini"; what
@@ -64,6 +65,8 @@ private:
     QString nextStem(const QDateTime &now, int attempt);
     QString createError(const QString &path, const QString &reason) const;
     QString writeError() const;
+    // Why the recording ended, what it would need, and where its rows are.
+    QString endedText(const QString &cause, const QString &need = QString()) const;
     QString typeText() const;
     QString timeText() const;
     QString amountText() const;

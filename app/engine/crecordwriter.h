@@ -73,9 +73,15 @@ public:
     virtual bool finish() = 0;
     // Why the last operation failed.
     virtual QString errorString() const = 0;
+    // The system's error number behind it (ENOSPC for a full disk), 0 when
+    // it has none.
+    int errorCode() const { return m_errorCode; }
     // True once the file can take no further rows; the recording then ends.
     virtual bool sheetFull() const;
     // True once the saves started so far have ended (at most timeoutMs of
     // waiting), for a writer that saves in a thread of its own.
     virtual bool waitForSaves(int timeoutMs);
+
+protected:
+    int m_errorCode = 0;
 };

@@ -223,10 +223,12 @@ void CScan::getData()
             if (!staleReported)
                 qCWarning(lcEngine) << "USB device delivers no new measurements";
             staleReported = true;
+            usbStalled = true;
             QThread::msleep(kNoFrameWaitMs);
             continue;
         }
         staleReported = false;
+        usbStalled = false;
         if (offsetCapture.pending()) {
             captureUsbOffsets(frame, n);
             continue;
@@ -237,6 +239,7 @@ void CScan::getData()
         record.time = qint32(frame.time);
         emit sendAverageData(record);
     }
+    usbStalled = false;
     QMutexLocker lock(&loopMutex);
     loopActive = false;
     loopLeft.wakeAll();
@@ -334,6 +337,12 @@ void CScan::freeBuffers()
 {
     QMutexLocker lock(&intakeMutex);
     intake.release();
+}
+
+void CScan::restartTcpIntake()
+{
+    QMutexLocker lock(&intakeMutex);
+    intake.forgetLastSample();
 }
 
 // --- device commands -----------------------------------------------------

@@ -49,6 +49,12 @@ public:
     void stopProcess();
     void setupBlockGeometry(TBlockGeometry *out);
     void freeBuffers();
+    // The networked device was reached again: its next measurement is new
+    // whatever its time.
+    void restartTcpIntake();
+    // The USB loop gets frames but none newer than the last: the device's
+    // clock stands still (or it sends no measurements).
+    bool isUsbStalled() const { return usbStalled; }
     int getMeasurementFrequency();
     int getMeasurementRange();
     void sendV1Commands(unsigned int v);
@@ -135,6 +141,7 @@ private:
     bool loopActive = false;
     CData *data = nullptr;
     MDataSettingsStruct dataConfig;
+    std::atomic_bool usbStalled{false};
     quint16 anzSens = 0;
     quint16 anzMessw = 0;
     quint16 chanPerTemp = 0;

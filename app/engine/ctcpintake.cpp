@@ -57,6 +57,12 @@ void CTcpIntake::unpackLast()
     unpack();
 }
 
+void CTcpIntake::forgetLastSample()
+{
+    // The block at hand is of the time before: the next decoded block starts anew.
+    m_newer.reset();
+}
+
 void CTcpIntake::unpack()
 {
     if (blockTimes.size() < size_t(anzMessw) || blockValues.size() < size_t(anzMessw) * valuesPerSample)

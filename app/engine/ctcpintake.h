@@ -33,6 +33,9 @@ public:
     Block take(const QByteArray &block, bool running);
     // Unpacks the last block again.
     void unpackLast();
+    // Takes the first measurement of the next block as new whatever its
+    // time: a device reached again may have started its clock anew.
+    void forgetLastSample();
     // The next measurement newer than the last one taken, into the intake's
     // own sample (valid until the next call); false when there is none.
     bool nextSample();

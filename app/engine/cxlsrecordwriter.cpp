@@ -40,6 +40,9 @@ struct CXlsRecordWriter::Shared
     void putRow(int row, const TRecordRow &cells);
     // Writes the whole workbook and, when hold, holds the new file.
     bool save(bool hold);
+    // Why the book's last save failed: the system's reason where it gives
+    // one (the book's text would name the temporary beside the file).
+    QString saveFailure() const;
     void run();
 
     const std::shared_ptr<BiffXl::BookModel> book;
@@ -56,6 +59,7 @@ struct CXlsRecordWriter::Shared
     bool ended = false;
     bool lastSaveFailed = false;
     QString saveError;
+    int saveErrorCode = 0;
     std::atomic<bool> failureToReport{false};
 
     // Worker's side.
@@ -154,7 +158,8 @@ bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
     if (!m_shared->save(true)) {
-        m_error = QString::fromStdString(m_shared->book->lastError());
+        m_error = m_shared->saveFailure();
+        m_errorCode = m_shared->book->lastErrorCode();
         return false;
     }
     m_worker = std::thread([shared = m_shared] { shared->run(); });
@@ -165,8 +170,9 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
 {
     if (m_row >= BiffXl::SheetModel::maxRows) {
         m_full = true;
-        m_error = QCoreApplication::translate("QObject", "the worksheet is full (%1 rows)")
+        m_error = QCoreApplication::translate("QObject", "its worksheet is full (%1 rows)")
                       .arg(BiffXl::SheetModel::maxRows);
+        m_errorCode = 0;
         return false;
     }
     m_gathered.push_back(row);
@@ -177,6 +183,7 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
         return true;
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     m_error = m_shared->saveError;
+    m_errorCode = m_shared->saveErrorCode;
     return false;
 }
 
@@ -217,7 +224,8 @@ void CXlsRecordWriter::Shared::run()
             // Reported once: the saves after it keep trying.
             if (!lastSaveFailed)
                 failureToReport = true;
-            saveError = QString::fromStdString(book->lastError());
+            saveError = saveFailure();
+            saveErrorCode = book->lastErrorCode();
         }
         lastSaveFailed = !written;
         if (last)
@@ -231,6 +239,9 @@ void CXlsRecordWriter::Shared::run()
 bool CXlsRecordWriter::Shared::save(bool hold)
 {
     const bool written = book->writeToFile(path);
+    for (const std::string &completed : book->takeSalvaged())
+        qCInfo(lcEngine).noquote() << "The last save of" << QString::fromStdString(completed)
+                                   << "was killed before it ended; its new copy now is the recording";
     book->releaseFile();
     // Only a file just written holds every row; an older one is never read
     // back over the rows in memory.
@@ -276,14 +287,22 @@ bool CXlsRecordWriter::finish()
     if (!endWorker()) {
         m_error = QCoreApplication::translate("QObject", "the last save has not ended after %1 s")
                       .arg(m_finishTimeoutMs / 1000);
+        m_errorCode = 0;
         return false;
     }
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     if (m_shared->lastSaveFailed) {
         m_error = m_shared->saveError;
+        m_errorCode = m_shared->saveErrorCode;
         return false;
     }
     return true;
+}
+
+QString CXlsRecordWriter::Shared::saveFailure() const
+{
+    const int code = book->lastErrorCode();
+    return code != 0 ? qt_error_string(code) : QString::fromStdString(book->lastError());
 }
 
 QString CXlsRecordWriter::errorString() const { return m_error; }

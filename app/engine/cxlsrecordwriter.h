@@ -24,9 +24,10 @@ class BookModel;
 // worker thread of the writer: the caller hands over each 30 rows and never
 // waits for a disk write; the worker puts every row handed over into the
 // sheet and saves, so a worker that falls behind saves the newest rows at
-// once. A failed save keeps every row in memory, is reported once (by the
-// next writeRow) and is retried by the next save. finish() waits a bounded
-// time for the last save. The sheet's last row, 65535, fills it: further
+// once. A failed save keeps every row in memory and is reported once (by the
+// next writeRow), naming the system's reason, never the temporary beside the
+// file; the recorder then ends the recording, and the final save tries once
+// more. finish() waits a bounded time for the last save. The sheet's last row, 65535, fills it: further
 // rows are refused and sheetFull() tells the recorder to end the recording.
 //
 // A save that hangs (a network disk that stopped answering) is waited for

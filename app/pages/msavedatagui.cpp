@@ -2,6 +2,7 @@
 
 #include "cconfigfile.h"
 #include "cdata.h"
+#include "inifilestatus.h"
 #include "pagemessage.h"
 #include "pagetext.h"
 
@@ -340,7 +341,8 @@ void MSaveDataGui::saveSettings()
     file.setValue(key(Keys::averageSelected), int(s.averageSelected));
     if (!file.sync())
         showPageMessage(this, QMessageBox::Warning, tr("Warning"),
-                        tr("The settings could not be written to %1.").arg(CConfigFile::fileName()));
+                        tr("The settings could not be written to %1: %2.")
+                            .arg(CConfigFile::fileName(), IniFileStatus::writeProblem(CConfigFile::fileName())));
 }
 
 void MSaveDataGui::loadSettings()

@@ -1,10 +1,12 @@
 #include "cdevicesession.h"
 
 #include "cdata.h"
+#include "cdevicemonitor.h"
 #include "cdevices.h"
 #include "cnetwork.h"
 #include "cscan.h"
 #include "cscangate.h"
+#include "inifilestatus.h"
 #include "sessionlog.h"
 #include "settingsfiles.h"
 
@@ -23,6 +25,7 @@ CDeviceSession::CDeviceSession(CData *dataStore, bool networkEnabled, QObject *p
     , data(dataStore)
     , scan(new CScan(nullptr, dataStore))
     , gate(new CScanGate(scan))
+    , monitor(new CDeviceMonitor(scan, this))
     , root(new CDevices)
 {
     // A fault may be queued to a receiver in another thread.
@@ -37,6 +40,9 @@ CDeviceSession::CDeviceSession(CData *dataStore, bool networkEnabled, QObject *p
     connect(this, &CDeviceSession::startRequested, gate, &CScanGate::startProcess);
     connect(scan, &CScan::deviceDisconnected, this, &CDeviceSession::deviceLost);
     connect(scan, &CScan::sendWarning, this, [this](const QString &text) { emit fault(text, Fault::Device); });
+    connect(monitor, &CDeviceMonitor::notice, this, [this](const QString &text) { emit fault(text, Fault::Device); });
+    connect(monitor, &CDeviceMonitor::deviceState, this, &CDeviceSession::deviceState);
+    connect(monitor, &CDeviceMonitor::stale, this, &CDeviceSession::stale);
     connect(&scanThread, &QThread::finished, scan, &QObject::deleteLater);
     connect(&scanThread, &QThread::finished, gate, &QObject::deleteLater);
 }
@@ -109,6 +115,8 @@ void CDeviceSession::listDevices()
     CDevices::clearList();
     root->scanDevices();
     scan->getDevices(root);
+    if (!root->refusal().isEmpty())
+        emit fault(root->refusal(), Fault::Device);
 }
 
 CDeviceSession::UseResult CDeviceSession::use(int index)
@@ -172,10 +180,12 @@ void CDeviceSession::prepare(CDevices *entry)
     cfg.measurementSamplingRate = 0;
     qCDebug(lcSession) << "MS:" << cfg.frequencyMs;
     put(cfg, false);
+    monitor->watch(entry);
 }
 
 bool CDeviceSession::release()
 {
+    monitor->forget();
     stop();
     const bool wasInUse = inUse();
     data->deviceInitialised = false;
@@ -219,6 +229,7 @@ CDeviceSession::StartResult CDeviceSession::start()
     gate->open();
     emit startRequested();
     setStreaming(true);
+    monitor->measuring(true, settings.frequencyMs);
     return resumed ? StartResult::Resumed : StartResult::Started;
 }
 
@@ -227,6 +238,7 @@ void CDeviceSession::pause()
     // No new data request while the gate delivers what is pending.
     setStreaming(false);
     gate->close();
+    monitor->measuring(false);
 }
 
 bool CDeviceSession::stop()
@@ -275,7 +287,8 @@ void CDeviceSession::put(MDataSettingsStruct cfg, bool toDevice)
         scan->setUnitDivisor(cfg.measurementUnit);
     settings = cfg;
     if (!settings.saveToFile(SettingsFiles::data(), QSettings::IniFormat))
-        emit fault(tr("\"dataConfig.ini\" could not be written."), Fault::Settings);
+        emit fault(tr("\"dataConfig.ini\" could not be written: %1.").arg(IniFileStatus::writeProblem(SettingsFiles::data())),
+                   Fault::Settings);
     if (unitMoved)
         emit unitChanged();
     emit dataSettingsChanged(settings);

@@ -7,6 +7,7 @@
 #include <QThread>
 
 class CData;
+class CDeviceMonitor;
 class CDevices;
 class CNetwork;
 class CScan;
@@ -104,6 +105,11 @@ signals:
     void deviceLost();
     // Something the operator must hear of; the session opens no dialog.
     void fault(QString text, CDeviceSession::Fault kind);
+    // What the device in use does, to follow its name ("not answering since
+    // 10:42:05"); empty when all is well.
+    void deviceState(QString state);
+    // Whether the values shown wait for a new sample.
+    void stale(bool on);
     // Queued into the scan thread through the gate.
     void startRequested();
 
@@ -121,6 +127,9 @@ private:
     CData *data;
     CScan *scan;
     CScanGate *gate;
+    // Tells the faults of the device in use and asks a lost networked one
+    // for again; told what is taken into use and measured.
+    CDeviceMonitor *monitor;
     CNetwork *network = nullptr;
     CDevices *root;
     QThread scanThread;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inifilestatus.h"
 #include "inivaluefilter.h"
 
 #include <QFile>
@@ -108,7 +109,9 @@ QSettings &read(QSettings &settings, Record &record)
     return settings;
 }
 
-// True only when the file was really written.
+// True only when the file was really written. A damaged old file reads as
+// a format error while the new content is written all the same: only an
+// access error is a failed write (IniFileStatus::writeProblem says why).
 template <class Record>
 bool saveToFile(const Record &record, const QString &fileName, QSettings::Format format)
 {
@@ -117,15 +120,20 @@ bool saveToFile(const Record &record, const QString &fileName, QSettings::Format
     QSettings settings(fileName, format);
     write(settings, record);
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.status() != QSettings::AccessError;
 }
 
-// A missing file leaves the record as it was.
+// A missing file leaves the record as it was; so does one that cannot be
+// read, which is noted for the window (IniFileStatus).
 template <class Record>
 bool loadFromFile(Record &record, const QString &fileName, QSettings::Format format)
 {
     if (!QFile::exists(fileName))
         return false;
+    if (const QString problem = IniFileStatus::readProblem(fileName); !problem.isEmpty()) {
+        IniFileStatus::noteUnreadable(fileName, problem);
+        return false;
+    }
     const IniValueFilter::ReadableCopy source(fileName);
     QSettings settings(source.path(), format);
     read(settings, record);

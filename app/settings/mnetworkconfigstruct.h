@@ -13,6 +13,11 @@ struct MNetworkConfigStruct : IniRecord::Base<MNetworkConfigStruct>
     QString IP = defaultAddress();
     bool UseDefaultConfig = true;
 
+    // Where the device is reached: the built-in address and port when
+    // UseDefaultConfig is set, else IP and Port.
+    QString host() const { return UseDefaultConfig ? defaultAddress() : IP; }
+    qint32 port() const { return UseDefaultConfig ? defaultPort() : Port; }
+
     static const char *iniGroup() { return "Network"; }
     template <class Self, class Visit>
     static void forEachField(Self &self, Visit &&visit)

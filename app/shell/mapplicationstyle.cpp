@@ -1,6 +1,7 @@
 #include "mapplicationstyle.h"
 
 #include "cconfigfile.h"
+#include "inifilestatus.h"
 #include "shelllog.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ void MApplicationStyle::saveSettings()
     CConfigFile config;
     config.setValue(kGuiSizeKey, static_cast<int>(m_guiSizeState));
     if (!config.sync())
-        qCWarning(lcShell) << "The GUI size could not be written to" << CConfigFile::fileName();
+        qCWarning(lcShell) << "The GUI size could not be written to" << CConfigFile::fileName() << ":"
+                           << IniFileStatus::writeProblem(CConfigFile::fileName());
 }
 
 void MApplicationStyle::loadSettings()

@@ -1,5 +1,6 @@
 #include "mlanguagehandler.h"
 
+#include "inifilestatus.h"
 #include "inivaluefilter.h"
 #include "shelllog.h"
 
@@ -102,7 +103,10 @@ void MLanguageHandler::loadLanguage()
 {
     if (!m_autoLoadLanguage)
         return;
-    if (!m_settingsFile.isEmpty() && QFile::exists(m_settingsFile)) {
+    const QString problem = IniFileStatus::readProblem(m_settingsFile);
+    if (!problem.isEmpty())
+        IniFileStatus::noteUnreadable(m_settingsFile, problem);
+    if (!m_settingsFile.isEmpty() && QFile::exists(m_settingsFile) && problem.isEmpty()) {
         const IniValueFilter::ReadableCopy source(m_settingsFile);
         QSettings settings(source.path(), QSettings::IniFormat);
         const QVariant stored = settings.value(kGroupKey, sourceLanguage());
@@ -122,8 +126,9 @@ void MLanguageHandler::saveLanguage()
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     settings.setValue(kGroupKey, m_currentLanguage);
     settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcShell) << "The language choice could not be written to" << m_settingsFile;
+    if (settings.status() == QSettings::AccessError)
+        qCWarning(lcShell) << "The language choice could not be written to" << m_settingsFile << ":"
+                           << IniFileStatus::writeProblem(m_settingsFile);
 }
 
 bool MLanguageHandler::setNewLanguage(QString newLanguageStr)

@@ -1,5 +1,6 @@
 #include "mchannelstruct.h"
 
+#include "inifilestatus.h"
 #include "inivaluefilter.h"
 
 #include <QFile>
@@ -89,12 +90,16 @@ bool MChannelStruct::saveToFile(const QString &fileName, QSettings::Format forma
     QSettings settings(fileName, format);
     settings << *this;
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // A damaged old file reads as a format error; the new one is written.
+    return settings.status() != QSettings::AccessError;
 }
 
 bool MChannelStruct::loadFromFile(const QString &fileName, QSettings::Format format)
 {
-    if (!QFile::exists(fileName)) {
+    const QString problem = IniFileStatus::readProblem(fileName);
+    if (!problem.isEmpty())
+        IniFileStatus::noteUnreadable(fileName, problem);
+    if (!QFile::exists(fileName) || !problem.isEmpty()) {
         for (quint32 i = 0; i < count; ++i) {
             states[int(i)] = true;
             colors[int(i)] = palette[i % PaletteSize];

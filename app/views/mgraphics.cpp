@@ -142,6 +142,12 @@ void MGraphics::startUpdate()
     m_running = true;
 }
 
+void MGraphics::setStale(bool stale)
+{
+    // Disabled, the pictures are drawn greyed.
+    m_mainGroup->setEnabled(!stale);
+}
+
 void MGraphics::unitChanged()
 {
     resetWindow();

@@ -32,6 +32,8 @@ public slots:
     void updateDisplay(RawDllData _data);
     void stopUpdate();
     void startUpdate();
+    // Greys the drawings while no new sample comes, and back.
+    void setStale(bool stale);
     void deviceChanged(CDevices *devs);
     // The window being summed starts again, so that it never mixes two units.
     void unitChanged();

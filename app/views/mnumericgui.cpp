@@ -23,6 +23,8 @@ namespace {
 
 const QString kBigFont = QStringLiteral("font-size: 40px;");
 const QString kOverload = QStringLiteral("color: red; font-size: 40px;");
+// Values that no new sample confirms.
+const QString kStale = QStringLiteral("color: gray; font-size: 40px;");
 const QString kAlarmRaised = QStringLiteral("background-color: red");
 const QString kIconMute = QStringLiteral(":/Pictures/muteSound");
 const QString kIconSound = QStringLiteral(":/Pictures/sound");
@@ -575,6 +577,16 @@ void MNumericGui::saveConfig(MSaveConfigStruct *con)
         return;
     con->numeric = m_amount->value();
     con->saveToFile(QStringLiteral("conf.ini"), QSettings::IniFormat);
+}
+
+void MNumericGui::setStale(bool stale)
+{
+    for (QLabel *label : m_valueLabels) {
+        if (stale)
+            ViewSupport::setStyleSheetIfChanged(label, kStale);
+        else if (label->styleSheet() == kStale)
+            label->setStyleSheet(kBigFont);
+    }
 }
 
 void MNumericGui::stopUpdate()

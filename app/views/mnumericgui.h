@@ -53,6 +53,8 @@ public slots:
     void updateDisplay(RawDllData _data);
     void stopUpdate();
     void startUpdate();
+    // Greys the values while no new sample comes, and back.
+    void setStale(bool stale);
     void changeGuiSize(int size);
     void updateOffset();
     void saveConfig(MSaveConfigStruct *con);

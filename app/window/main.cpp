@@ -1,3 +1,4 @@
+#include "clogthrottle.h"
 #include "enginemetatypes.h"
 #include "madminhandle.h"
 #include "msplashscreen.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char **argv)
 {
+    // A flooding device or a failing transfer must not fill the log.
+    CLogThrottle::Installation logThrottle;
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     registerEngineMetaTypes();
     qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");

@@ -2,6 +2,7 @@
 
 #include "cdata.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -16,6 +17,47 @@ QLabel *iconLabel(const QString &resource, QWidget *parent)
     label->setPixmap(QPixmap(resource).scaledToHeight(kIconHeight, Qt::FastTransformation));
     return label;
 }
+
+// A one-line label that never widens its bar: a text longer than the room
+// it has is shortened in the middle, and its tool tip then holds it whole.
+class ElidedLabel : public QLabel
+{
+public:
+    explicit ElidedLabel(QWidget *parent) : QLabel(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(fontMetrics().averageCharWidth() * 20);
+        setTextFormat(Qt::PlainText);
+    }
+    void setWholeText(const QString &text)
+    {
+        whole = text;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QLabel::showEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        // Hidden, the label has no width of its own yet.
+        const QString shown = isVisible() ? fontMetrics().elidedText(whole, Qt::ElideMiddle, contentsRect().width())
+                                          : whole;
+        setText(shown);
+        setToolTip(shown == whole ? QString() : whole);
+    }
+    QString whole;
+};
 
 QLabel *valueLabel(const char *name, const QString &text, QWidget *parent)
 {
@@ -40,7 +82,8 @@ void MStatusBar::createWidgets()
     leftGroup = new QWidget(this);
     leftLayout = new QHBoxLayout(leftGroup);
     textIcon = iconLabel(QStringLiteral(":/Pictures/text"), leftGroup);
-    messageLabel = valueLabel("messageLabel", QString(), leftGroup);
+    messageLabel = new ElidedLabel(leftGroup);
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
     rightGroup = new QWidget(this);
     rightLayout = new QHBoxLayout(rightGroup);
     boardIcon = iconLabel(QStringLiteral(":/Pictures/board"), rightGroup);
@@ -103,9 +146,15 @@ void MStatusBar::updateLanguage()
 
 void MStatusBar::showMessage(QString text, int timeout)
 {
-    messageLabel->setText(text);
+    standing = text;
+    static_cast<ElidedLabel *>(messageLabel)->setWholeText(text);
     if (timeout > 0)
         QStatusBar::showMessage(text, timeout);
+}
+
+void MStatusBar::showTip(QString tip)
+{
+    static_cast<ElidedLabel *>(messageLabel)->setWholeText(tip.isEmpty() ? standing : tip);
 }
 
 void MStatusBar::showMessage(QString text)

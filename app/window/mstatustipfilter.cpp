@@ -23,6 +23,6 @@ bool MStatusTipFilter::eventFilter(QObject *, QEvent *event)
     if (!bar)
         return false;
     if (auto *statusBar = qobject_cast<MStatusBar *>(bar))
-        statusBar->showMessage(tipEvent->tip(), 0);
+        statusBar->showTip(tipEvent->tip());
     return true;
 }

@@ -319,8 +319,17 @@ void MTopBarGui::setDeviceActive(bool state)
     deviceBox->setVisible(!state);
     refreshButton->setVisible(!state);
     deviceLabel->setVisible(state);
-    deviceLabel->setText(deviceBox->currentText());
+    // A device taken into use (or released) starts without a state.
+    setDeviceState(QString());
     applyInitializeTexts();
+}
+
+void MTopBarGui::setDeviceState(const QString &state)
+{
+    deviceState = state;
+    const QString name = deviceBox->currentText();
+    deviceLabel->setText(state.isEmpty() ? name : name + QStringLiteral(" — ") + state);
+    deviceLabel->setStyleSheet(state.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
 }
 
 void MTopBarGui::setGuiElements(bool active)
@@ -447,7 +456,7 @@ void MTopBarGui::setInitialize(bool state)
         return;
     CDevices::select(index);
     emit sendInitialize(devices, index, state);
-    deviceLabel->setText(deviceBox->currentText());
+    setDeviceState(deviceState);
 }
 
 void MTopBarGui::refreshGui()

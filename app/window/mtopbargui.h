@@ -69,6 +69,9 @@ public slots:
     void handleSaveStop();
     void stopSaveTriggerd();
     void startScan();
+    // What the device in use is doing, after its name in the device label
+    // ("not answering since 10:42:05"); empty: its name alone.
+    void setDeviceState(const QString &state);
 
 private slots:
     void setInitialize(bool state);
@@ -122,6 +125,7 @@ private:
     QAction *sensorsAction = nullptr;
     QAction *consoleAction = nullptr;
     QLabel *deviceLabel = nullptr;
+    QString deviceState;
     QSignalMapper *pageMapper = nullptr;
     QPushButton *startButton = nullptr;
     QToolButton *offsetButton = nullptr;

@@ -8,6 +8,7 @@
 #include "cscan.h"
 #include "csensorconfigparser.h"
 #include "developermenu.h"
+#include "inifilestatus.h"
 #include "maboutgui.h"
 #include "malarmgui.h"
 #include "mapplicationstyle.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -402,6 +404,9 @@ void Orvex::connectSignals()
             &MDataSettingsGui::showDataSettings);
     connect(session.get(), &CDeviceSession::deviceLost, this, &Orvex::devDisconnected);
     connect(session.get(), &CDeviceSession::fault, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
+    connect(session.get(), &CDeviceSession::deviceState, topBar, &MTopBarGui::setDeviceState);
+    connect(session.get(), &CDeviceSession::stale, numeric, &MNumericGui::setStale);
+    connect(session.get(), &CDeviceSession::stale, graphics, &MGraphics::setStale);
     connect(scan, &CScan::sendAverageData, plot, &CCustomPlot::replot);
     connect(scan, &CScan::sendAverageData, data, &CData::appendData);
     connect(scan, &CScan::sendAverageData, numeric, &MNumericGui::updateDisplay);
@@ -542,6 +547,10 @@ void Orvex::loadSettings()
     alarmPage->loadConfig(true);
     plot->updateLanguage();
     settingsPage->loadConfig(false);
+    const QStringList unreadable = IniFileStatus::takeUnreadable();
+    if (!unreadable.isEmpty())
+        mainStatusBar->showMessage(tr("Settings that cannot be read, their defaults are used: %1")
+                                       .arg(unreadable.join(QStringLiteral(", "))));
 }
 
 Orvex::~Orvex()
@@ -725,7 +734,15 @@ void Orvex::initdev(bool state)
 void Orvex::devDisconnected()
 {
     qCDebug(lcShell) << "Device disconnected";
+    // The device is gone: the recording ends as on Stop, without a question
+    // that has no sensible answer.
+    const QString file = QDir::toNativeSeparators(data->recordingPath());
+    data->StopScan();
     usedev(session->registry(), session->usedIndex(), false);
+    // The file's place comes last, where a shortened message still shows it.
+    mainStatusBar->showMessage(file.isEmpty()
+                                   ? tr("Device unplugged. Plug it in again, then Refresh and Initialize.")
+                                   : tr("Device unplugged; the recording ended, its file is complete: %1").arg(file));
 }
 
 // --- pages -------------------------------------------------------------------

@@ -7,9 +7,9 @@
 
 namespace BiffXl {
 
-BookModel::BookModel() = default;
+BookModel::BookModel() { file_.setSalvageCheck(&BookModel::isWholeWorkbook); }
 
-BookModel::BookModel(const std::string &path) { readFromFile(path); }
+BookModel::BookModel(const std::string &path) : BookModel() { readFromFile(path); }
 
 BookModel::~BookModel() { releaseFile(); }
 

@@ -71,6 +71,14 @@ public:
 
     // Why the last save or load failed, or what a load left out.
     const std::string &lastError() const { return error_; }
+    // The system's error number behind lastError(), 0 when it has none.
+    int lastErrorCode() const { return errorCode_; }
+    // Whether the bytes are a whole workbook file: a compound file whose
+    // workbook stream parses to its end into the globals and a worksheet.
+    static bool isWholeWorkbook(const std::vector<uint8_t> &bytes);
+    // The files a save's sweep completed from the temporary of a killed
+    // save (they replaced an older file of the same name), since the last call.
+    std::vector<std::string> takeSalvaged() { return file_.takeSalvaged(); }
     // Sets a worksheet's sheet-wide records (INDEX row range and one slot per
     // row block, DIMENSIONS, column widths, WINDOW2) from sheet model index.
     void setSheetRecords(int index, Worksheet &sheet) const;
@@ -108,6 +116,7 @@ private:
     BookEncoding encoding_{globals_.sst_};
     SavedFile saved_;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl

@@ -2,6 +2,7 @@
 
 #include "bytes.h"
 #include "cellblock.h"
+#include "compoundfilereader.h"
 #include "rowblockbuilder.h"
 #include "stringtablebuilder.h"
 #include "textcodec.h"
@@ -131,6 +132,7 @@ bool BookModel::buildStream(std::vector<uint8_t> &out)
         size += sheet.recordSize();
     if (size > 0xFFFFFFFFu - 0xFFFFu) {
         error_ = "workbook too large";
+        errorCode_ = 0;
         return false;
     }
     out.assign(size_t(size), 0);
@@ -142,6 +144,7 @@ bool BookModel::writeStream()
 {
     if (!file_.isOpen()) {
         error_ = "no file held";
+        errorCode_ = 0;
         return false;
     }
     std::vector<uint8_t> buffer;
@@ -149,6 +152,7 @@ bool BookModel::writeStream()
         return false;
     if (file_.writeStream(std::string(streamName), buffer, buffer.size()) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     return true;
@@ -159,9 +163,11 @@ bool BookModel::writeToFile(const std::u16string &path) { return writeToFile(utf
 bool BookModel::writeToFile(const std::string &path)
 {
     saved_ = SavedFile();
+    errorCode_ = 0;
     releaseFile();
     if (!file_.create(path) || file_.createStream(std::string(streamName)) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     std::vector<CompoundStream::Piece> pieces;
@@ -170,6 +176,7 @@ bool BookModel::writeToFile(const std::string &path)
         return false;
     if (file_.replaceStream(std::string(streamName), std::move(pieces), size) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     saved_.path = path;
@@ -197,13 +204,37 @@ bool BookModel::readFromFile(const std::string &path)
     }
     if (!file_.open(path, StorageFile::Read | StorageFile::Write)) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (file_.readWholeStream(std::string(streamName), bytes) != StorageFile::Success)
+    if (file_.readWholeStream(std::string(streamName), bytes) != StorageFile::Success) {
         error_ = file_.lastError();
+        errorCode_ = file_.lastErrorCode();
+    }
     loadStream(bytes.data(), uint32_t(bytes.size()));
     return true;
+}
+
+bool BookModel::isWholeWorkbook(const std::vector<uint8_t> &bytes)
+{
+    CompoundFileReader reader;
+    if (!reader.parse(bytes.data(), bytes.size()))
+        return false;
+    const std::u16string name = utf8ToUtf16(streamName);
+    for (const CompoundStream &s : reader.streams()) {
+        if (!sameStreamName(s.name, name))
+            continue;
+        if (!s.readable || s.length() == 0 || s.length() > 0xFFFFFFFFu)
+            return false;
+        std::vector<uint8_t> stream(size_t(s.length()));
+        s.copyTo(stream.data(), stream.size());
+        // A save cut short leaves zeros where records should be: the parse
+        // then stops before the stream's end.
+        BookModel probe;
+        return probe.parse(stream.data(), uint32_t(stream.size())) == stream.size() && !probe.worksheets_.empty();
+    }
+    return false;
 }
 
 void BookModel::loadStream(const uint8_t *bytes, uint32_t length)

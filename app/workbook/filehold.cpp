@@ -99,6 +99,7 @@ FileHold::~FileHold() { release(); }
 bool FileHold::fail(const std::string &what, int err)
 {
     error_ = what + ": " + std::strerror(err);
+    errorCode_ = err;
     return false;
 }
 
@@ -136,11 +137,61 @@ void FileHold::sweepStaleTemporaries(const std::string &folder)
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino
-            && named.st_dev == held.st_dev)
+            && named.st_dev == held.st_dev && !salvage(dirFd, folder, entry->d_name, fd, held))
             ::unlinkat(dirFd, entry->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+bool FileHold::salvage(int dirFd, const std::string &folder, const char *name, int fd, const struct stat &held)
+{
+    if (!salvageCheck_)
+        return false;
+    const std::string tempName(name);
+    const std::string target = tempName.substr(0, tempName.rfind(tempMarker));
+    // The file being saved now is never replaced from an older save.
+    const size_t slash = path_.rfind('/');
+    if (target == (slash == std::string::npos ? path_ : path_.substr(slash + 1)))
+        return false;
+    struct stat file;
+    if (::fstatat(dirFd, target.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode)
+        || held.st_size <= file.st_size || uint64_t(held.st_size) > maxSalvageBytes)
+        return false;
+    const bool newer = held.st_mtim.tv_sec > file.st_mtim.tv_sec
+                       || (held.st_mtim.tv_sec == file.st_mtim.tv_sec && held.st_mtim.tv_nsec > file.st_mtim.tv_nsec);
+    if (!newer)
+        return false;
+    std::vector<uint8_t> bytes(size_t(held.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    if (!salvageCheck_(bytes))
+        return false;
+    // A file someone holds stays as it is; its temporary waits for another sweep.
+    const int fileFd = ::openat(dirFd, target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fileFd < 0)
+        return true;
+    const bool free = ::flock(fileFd, LOCK_EX | LOCK_NB) == 0;
+    if (free && ::renameat(dirFd, name, dirFd, target.c_str()) == 0) {
+        ::fsync(dirFd);
+        salvaged_.push_back(folder + '/' + target);
+    }
+    ::close(fileFd);
+    return true;
+}
+
+std::vector<std::string> FileHold::takeSalvaged()
+{
+    std::vector<std::string> out;
+    out.swap(salvaged_);
+    return out;
 }
 
 void FileHold::release()
@@ -162,6 +213,7 @@ bool FileHold::holdExisting(const std::string &path, bool writable)
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
         ::close(fd);
         error_ = path + " is not a regular file";
+        errorCode_ = 0;
         return false;
     }
     if (!lockDescriptor(fd, writable)) {
@@ -173,6 +225,7 @@ bool FileHold::holdExisting(const std::string &path, bool writable)
     if (::stat(path.c_str(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev) {
         ::close(fd);
         error_ = path + " was replaced while opening";
+        errorCode_ = 0;
         return false;
     }
     fd_ = fd;
@@ -207,6 +260,7 @@ bool FileHold::readAll(std::vector<uint8_t> &out, size_t maxBytes)
         return fail("cannot read " + path_, fd_ < 0 ? ENOENT : errno);
     if (st.st_size < 0 || uint64_t(st.st_size) > maxBytes) {
         error_ = path_ + " is too large";
+        errorCode_ = 0;
         return false;
     }
     out.resize(size_t(st.st_size));

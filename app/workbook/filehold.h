@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct stat;
 
 namespace BiffXl {
 
@@ -38,10 +41,15 @@ struct FileIdentity
 // atomically through a locked temporary sibling, fsync and rename; the hold
 // moves to the new file and the previous one stays intact until the rename.
 // Temporary siblings carry tempMarker in their names; ones left behind by a
-// save that was killed are removed at the next save in their folder.
+// save that was killed are removed at the next save in their folder, except
+// one that is newer and larger than its file and passes the salvage check:
+// the save was killed after writing it whole, and it replaces its file.
 class FileHold
 {
 public:
+    // Whether the bytes of a temporary sibling are a whole file.
+    using SalvageCheck = std::function<bool(const std::vector<uint8_t> &bytes)>;
+
     FileHold() = default;
     ~FileHold();
     FileHold(const FileHold &) = delete;
@@ -63,16 +71,27 @@ public:
     FileIdentity identity() const;
 
     static constexpr const char *tempMarker = ".orvex-save-";
+    // Temporaries larger than this are never read for salvage.
+    static constexpr size_t maxSalvageBytes = size_t(1) << 30;
+
+    void setSalvageCheck(SalvageCheck check) { salvageCheck_ = std::move(check); }
+    // The files a swept temporary replaced since the last call.
+    std::vector<std::string> takeSalvaged();
 
     bool isHeld() const { return !path_.empty(); }
     bool exists() const { return fd_ >= 0; }
     bool writable() const { return writable_; }
     const std::string &error() const { return error_; }
+    // The system's error number behind error(), 0 when it has none.
+    int errorCode() const { return errorCode_; }
 
 private:
     bool fail(const std::string &what, int err);
     // Removes temporary siblings in the folder that no save holds any more.
     void sweepStaleTemporaries(const std::string &folder);
+    // Renames the stale temporary (locked on fd) over its file when it is the
+    // file's whole newer content; true when it did.
+    bool salvage(int dirFd, const std::string &folder, const char *name, int fd, const struct stat &held);
 
     // Writes the spans into a new file: direct I/O from an aligned copy
     // where the file system takes it, else the ordinary way.
@@ -93,7 +112,10 @@ private:
     size_t directCapacity_ = 0;
     bool writable_ = false;
     std::string sweptFolder_;
+    SalvageCheck salvageCheck_;
+    std::vector<std::string> salvaged_;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl

@@ -18,10 +18,12 @@ bool StorageFile::create(const std::string &path)
 {
     if (isOpen()) {
         error_ = "a file is already held";
+        errorCode_ = 0;
         return false;
     }
     if (!hold_.holdForCreate(path)) {
         error_ = hold_.error();
+        errorCode_ = hold_.errorCode();
         return false;
     }
     streams_.clear();
@@ -42,10 +44,12 @@ bool StorageFile::holdExisting(const std::string &path, int mode)
 {
     if (isOpen()) {
         error_ = "a file is already held";
+        errorCode_ = 0;
         return false;
     }
     if (!hold_.holdExisting(path, (mode & Write) != 0)) {
         error_ = hold_.error();
+        errorCode_ = hold_.errorCode();
         return false;
     }
     return true;
@@ -66,11 +70,13 @@ bool StorageFile::open(const std::string &path, int mode)
     CompoundFileReader reader;
     if (!hold_.readAll(bytes, maxFileBytes)) {
         error_ = hold_.error();
+        errorCode_ = hold_.errorCode();
         hold_.release();
         return false;
     }
     if (!reader.parse(bytes.data(), bytes.size())) {
         error_ = path + ": " + reader.error();
+        errorCode_ = 0;
         hold_.release();
         return false;
     }
@@ -106,6 +112,7 @@ bool StorageFile::commit()
     for (const CompoundStream &s : streams_) {
         if (!s.readable) {
             error_ = "a stream of the file cannot be kept";
+            errorCode_ = 0;
             return false;
         }
     }
@@ -127,6 +134,7 @@ bool StorageFile::commit()
     }
     if (!hold_.replace(spans)) {
         error_ = hold_.error();
+        errorCode_ = hold_.errorCode();
         return false;
     }
     dirty_ = false;
@@ -161,6 +169,7 @@ CompoundStream *StorageFile::writableStream(const std::u16string &name)
 int StorageFile::failStream(const std::string &why)
 {
     error_ = why;
+    errorCode_ = 0;
     return Failure;
 }
 
@@ -281,6 +290,7 @@ bool StorageFile::adopt(const std::string &path, int mode, const FileIdentity &i
     if (hold_.identity() != identity) {
         hold_.release();
         error_ = path + " changed since it was written";
+        errorCode_ = 0;
         return false;
     }
     takeStreams(std::move(streams), mode);

@@ -56,9 +56,15 @@ public:
                std::vector<CompoundStream> streams);
     // The held file as it is on disk now.
     FileIdentity identity() const { return hold_.identity(); }
+    // How a temporary left by a killed save is told to be a whole file
+    // (FileHold); without a check every such temporary is removed.
+    void setSalvageCheck(FileHold::SalvageCheck check) { hold_.setSalvageCheck(std::move(check)); }
+    std::vector<std::string> takeSalvaged() { return hold_.takeSalvaged(); }
 
     // Why the last failing operation failed.
     const std::string &lastError() const { return error_; }
+    // The system's error number behind lastError(), 0 when it has none.
+    int lastErrorCode() const { return errorCode_; }
 
     // Files larger than this are not read.
     static constexpr size_t maxFileBytes = size_t(1) << 30;
@@ -78,6 +84,7 @@ private:
     bool readable_ = false;
     bool dirty_ = false;
     std::string error_;
+    int errorCode_ = 0;
 };
 
 } // namespace BiffXl

@@ -1,6 +1,8 @@
 #include "simscenario.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -120,6 +122,11 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
                     return false;
                 s.rom[bank] = content;
                 return true;
+            }
+            if (key == QLatin1String("plug-file")) {
+                // A relative name lies beside the scenario file.
+                s.plugFile = QFileInfo(path).absoluteDir().absoluteFilePath(value);
+                return !value.isEmpty();
             }
             if (key == QLatin1String("unplug-after")) {
                 const int colon = value.lastIndexOf(QLatin1Char(':'));

@@ -40,6 +40,7 @@ struct SimScenario
     int clockStopAfter = -1;
     int clockResetAfter = -1;
     bool realtime = false;
+    QString plugFile; // the device is in while this file exists (empty: always)
 
     static constexpr qint64 kMaxBlockBytes = 4000000;
 

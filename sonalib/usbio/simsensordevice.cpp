@@ -1,5 +1,6 @@
 #include "simsensordevice.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -33,18 +34,48 @@ SimSensorDevice::SimSensorDevice(const SimScenario &scenario, int index)
     if (!m_s.stale.isEmpty())
         m_in.push_back(m_s.stale);
     m_clock.start();
+    m_fileThere = !m_s.plugFile.isEmpty() && QFileInfo::exists(m_s.plugFile);
 }
 
-bool SimSensorDevice::present() const
+bool SimSensorDevice::present()
 {
     QMutexLocker lock(&m_mutex);
-    return m_present;
+    return pluggedIn();
+}
+
+bool SimSensorDevice::pluggedIn()
+{
+    if (m_s.plugFile.isEmpty())
+        return m_present;
+    const bool there = QFileInfo::exists(m_s.plugFile);
+    if (there && !m_fileThere)
+        powerUp();
+    m_fileThere = there;
+    return there && m_present;
+}
+
+// Plugged in again, the device starts as after power-up: no claim, nothing
+// waiting on its endpoint, its clock from the beginning; its ROM stays.
+void SimSensorDevice::powerUp()
+{
+    m_present = true;
+    m_claimed = false;
+    m_in.clear();
+    m_clock.restart();
+    m_sequence = 0;
+    m_blocks = 0;
+    m_clockWasReset = false;
+    m_unplugSeen = 0;
+    m_lastRomRequest.clear();
+    m_staged.clear();
+    m_notReadyLeft = 0;
+    m_nakLeft = 0;
 }
 
 UsbStatus SimSensorDevice::claim()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_present)
+    if (!pluggedIn())
         return USBIO_ERR_NO_DEVICE;
     // "busy": another program holds the interface for the first binds.
     if (m_claimed || m_bindsRefused < m_s.busy) {
@@ -87,7 +118,7 @@ QByteArray SimSensorDevice::stringDescriptor(quint8 index) const
 UsbStatus SimSensorDevice::write(const quint8 *data, int &length)
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_present) {
+    if (!pluggedIn()) {
         length = 0;
         return USBIO_ERR_NO_DEVICE;
     }
@@ -111,7 +142,7 @@ UsbStatus SimSensorDevice::read(quint8 *buffer, int &length, unsigned long timeo
     QMutexLocker lock(&m_mutex);
     const int capacity = length;
     length = 0;
-    if (!m_present)
+    if (!pluggedIn())
         return USBIO_ERR_NO_DEVICE;
     const int number = ++m_reads;
     if (m_s.failRead.contains(number)) {

@@ -16,7 +16,7 @@ class SimSensorDevice
 public:
     SimSensorDevice(const SimScenario &scenario, int index);
 
-    bool present() const;
+    bool present();
     UsbStatus claim();
     void release();
     QByteArray stringDescriptor(quint8 index) const; // empty: no such string
@@ -35,11 +35,16 @@ private:
     QByteArray romCommit(const QByteArray &commit);
     QByteArray *romPage(char bankChar, char pageChar, bool ordinaryBank);
     void waitFor(unsigned long timeoutMs) const;
+    // Whether the device is in, under m_mutex: with a plug file, while the
+    // file exists; a file that comes back plugs in a fresh device.
+    bool pluggedIn();
+    void powerUp();
 
     mutable QMutex m_mutex;
     SimScenario m_s;
     QByteArray m_serial;
     bool m_present = true;
+    bool m_fileThere = false; // the plug file, at the last look
     bool m_claimed = false;
     int m_bindsRefused = 0;
     int m_reads = 0;

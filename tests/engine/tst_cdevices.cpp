@@ -108,15 +108,21 @@ private slots:
     {
         QTest::addColumn<QByteArray>("block");
         QTest::addColumn<QByteArray>("sensorsReply");
-        QTest::newRow("1-byte block") << QByteArray(1, 'B') << QByteArray();
-        QTest::newRow("empty block") << QByteArray() << QByteArray();
-        QTest::newRow("51-wide values") << QByteArray(4 * (21 * 51 + 4) + 1, '\0') << QByteArray();
-        QTest::newRow("zero sensors") << QByteArray() << QByteArray("a00");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("1-byte block") << QByteArray(1, 'B') << QByteArray()
+                                      << "its data block of 1 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("empty block") << QByteArray() << QByteArray()
+                                     << "its data block of 0 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("51-wide values") << QByteArray(4 * (21 * 51 + 4) + 1, '\0') << QByteArray()
+                                        << "its data block of 4301 bytes does not fit 16 sensors in 4 measurements";
+        QTest::newRow("zero sensors") << QByteArray() << QByteArray("a00")
+                                      << "it reports 0 sensors, 4 measurements per block and 3 sensors per temperature";
     }
     void entryWithdrawn()
     {
         QFETCH(QByteArray, block);
         QFETCH(QByteArray, sensorsReply);
+        QFETCH(QString, reason);
         Registry r;
         QVERIFY(r.writeIni());
         if (!sensorsReply.isEmpty())
@@ -132,6 +138,13 @@ private slots:
         QVERIFY(!r.network.isConnected());
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QVERIFY(!r.root.isDeviceAvailable());
+        QCOMPARE(r.root.refusal(), QStringLiteral("Network FakeDevice was refused: ") + reason + QLatin1Char('.'));
+        // A scan that lists the device forgets the earlier refusal.
+        r.device->setReply("a0", QByteArray("a010"));
+        r.device->setSilent("b", 0);
+        r.root.scanDevices();
+        QCOMPARE(CDevices::count(), 1);
+        QCOMPARE(r.root.refusal(), QString());
     }
 
     void noDeviceBehindBridge()
@@ -143,6 +156,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "TCP Connected but no device found");
         r.root.scanDevices();
         QCOMPARE(CDevices::count(), 0);
+        QCOMPARE(r.root.refusal(), QStringLiteral("The network bridge answers, but no device is connected to it."));
         QVERIFY(r.device->waitForRequests("ENDM", 1, 2000));
         QCOMPARE(r.device->requestCount("c"), 0);
     }

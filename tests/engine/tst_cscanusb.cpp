@@ -209,8 +209,10 @@ private slots:
         ScanRecorder &rec = w.rec;
         w.scan->startOffset();
         w.start();
-        QTRY_VERIFY_WITH_TIMEOUT(rec.warnings.count() == 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec.warnings.isEmpty(), 15000);
         w.scan->stopProcess();
+        QVERIFY2(rec.warnings.first().contains(QLatin1String("offset measurement was abandoned")),
+                 qPrintable(rec.warnings.first()));
         QCOMPARE(rec.offsetReady, 0);
     }
 
@@ -255,6 +257,19 @@ private slots:
         QVERIFY(atFreeze > 0);
         for (int i = 1; i < rec.samples.count(); ++i)
             QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
+    }
+
+    // A clock that stands still marks the device stalled, and frames that
+    // come again clear the mark.
+    void frozenClockMarksTheDevice()
+    {
+        UsbWorker w("devices=1\nsensors=3\nclock-stop-after=30\n");
+        QVERIFY(w.ok);
+        QVERIFY(!w.scan->isUsbStalled());
+        w.start();
+        QTRY_VERIFY_WITH_TIMEOUT(w.scan->isUsbStalled(), 15000);
+        w.scan->stopProcess();
+        QVERIFY(!w.scan->isUsbStalled());
     }
 
     void stopDuringOffsetWindow()

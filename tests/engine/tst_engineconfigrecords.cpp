@@ -97,24 +97,28 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("port");
         QTest::addColumn<int>("numeric");
-        QTest::newRow("text for numbers") << QByteArray("[Network]\nPort=abc\n[Average]\nnumeric=x\n") << 0 << 0;
-        QTest::newRow("out of range") << QByteArray("[Network]\nPort=99999999999\n[Average]\nnumeric=-99999999999\n") << 0 << 0;
-        QTest::newRow("binary noise") << QByteArray("\x01\x02[[[\xff\xfe=\n=\n[Network\nPort") << 3333 << 10;
-        QTest::newRow("empty file") << QByteArray() << 3333 << 10;
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("text for numbers") << QByteArray("[Network]\nPort=abc\n[Average]\nnumeric=x\n") << 0 << 0 << true;
+        QTest::newRow("out of range") << QByteArray("[Network]\nPort=99999999999\n[Average]\nnumeric=-99999999999\n")
+                                      << 0 << 0 << true;
+        // Not a settings file at all: it is not read, and the defaults stay.
+        QTest::newRow("binary noise") << QByteArray("\x01\x02[[[\xff\xfe=\n=\n[Network\nPort") << 3333 << 10 << false;
+        QTest::newRow("empty file") << QByteArray() << 3333 << 10 << true;
     }
     void garbage()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, port);
         QFETCH(int, numeric);
+        QFETCH(bool, readable);
         TestWorkDir work;
         QVERIFY(work.writeFile("network.ini", content));
         QVERIFY(work.writeFile("conf.ini", content));
         MNetworkConfigStruct n;
-        QVERIFY(n.loadFromFile("network.ini", QSettings::IniFormat));
+        QCOMPARE(n.loadFromFile("network.ini", QSettings::IniFormat), readable);
         QCOMPARE(n.Port, port);
         MSaveConfigStruct c;
-        QVERIFY(c.loadFromFile("conf.ini", QSettings::IniFormat));
+        QCOMPARE(c.loadFromFile("conf.ini", QSettings::IniFormat), readable);
         QCOMPARE(c.numeric, numeric);
     }
 

@@ -419,7 +419,10 @@ private slots:
         QVERIFY2(lines.size() == 3, report.constData());
         qInfo("small disk: %s", lines[0].constData());
         QCOMPARE(lines[1], QByteArray("1"));
-        QVERIFY2(lines[2].contains(SmallDisk::fullCause(lines[0])), lines[2].constData());
+        // A full disk is told in plain words; a limit of the file's size in the system's.
+        const QByteArray cause = lines[0] == "tmpfs" ? QByteArray("the disk is full") : SmallDisk::fullCause(lines[0]);
+        QVERIFY2(lines[2].contains(cause), lines[2].constData());
+        QVERIFY2(lines[2].contains("0001_run.csv ended"), lines[2].constData());
         const QByteArray file = work.readFile("after.csv");
         QVERIFY(file.endsWith('\n'));
         const QList<QByteArray> rows = dataRows(file);
@@ -431,15 +434,16 @@ private slots:
         }
     }
 
-    // A folder removed while its file is recorded is reported once; the
-    // recording goes on and ends normally.
-    void removedFolderIsReportedOnce()
+    // A folder removed while its file is recorded ends the recording, told
+    // once with the file and the cause.
+    void removedFolderEndsTheRecording()
     {
         TestWorkDir work;
         QVERIFY(QDir().mkpath(work.filePath("out")));
         CData data;
         setUpDevice(data, work.filePath("out"), 3, 0);
         QSignalSpy errors(&data, &CData::sendSaveError);
+        QSignalSpy stopped(&data, &CData::saveStoped);
         data.StartScan();
         for (int k = 0; k < 10; ++k)
             data.appendData(sample(k, {1, 2, 3}));
@@ -451,10 +455,13 @@ private slots:
             QTest::qWait(5);
         }
         QCOMPARE(errors.count(), 1);
-        QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.csv")));
-        QVERIFY(data.saving);
+        const QString told = errors.first().first().toString();
+        QVERIFY2(told.contains(QStringLiteral("0001_run.csv ended: its folder is gone")), qPrintable(told));
+        QVERIFY(!data.saving);
+        QCOMPARE(stopped.count(), 1);
         data.StopScan();
         QCOMPARE(errors.count(), 1);
+        QCOMPARE(stopped.count(), 1);
     }
 
     // A folder that can no longer be written is reported once; the file

@@ -1,12 +1,14 @@
 #include "bookmodel.h"
 #include "cdata.h"
 #include "cxlsrecordwriter.h"
+#include "filehold.h"
 #include "recordingsetup.h"
 #include "smalldisk.h"
 #include "testworkdir.h"
 #include "xlscheck.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextCodec>
 #include <QtTest>
@@ -232,8 +234,8 @@ void TstXlsRecording::savesEveryThirtyRowsAndHoldsTheFile()
 }
 
 // The same samples recorded as CSV and XLS: after every save the workbook
-// holds exactly the CSV's cells of the rows saved, also when a save failed
-// (the file is then the previous save) and after the next good one.
+// holds exactly the CSV's cells of the rows saved. A save that fails ends the
+// recording; the file is then the previous save.
 void TstXlsRecording::everySaveHoldsTheCsvsRows()
 {
     TestWorkDir work;
@@ -269,18 +271,19 @@ void TstXlsRecording::everySaveHoldsTheCsvsRows()
 
     QVERIFY(QDir(work.path()).rename("out", "away"));
     record(30);
-    diff = holds(work.filePath("away/0001_run.xls"), 60);
-    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
-    QVERIFY(QDir(work.path()).rename("away", "out"));
-    record(60);
-    diff = holds(work.filePath("out/0001_run.xls"), 150);
-    QVERIFY2(diff.isEmpty(), qPrintable("at the save after the failed one " + diff));
+    QVERIFY(xls.waitForRecordingSaves(10000));
+    QVERIFY(xls.saving);
+    // The failure is told by the row after it, and the recording ends there.
+    record(1);
+    QVERIFY(!xls.saving);
     QCOMPARE(errors.count(), 1);
-
+    const QString told = errors.first().first().toString();
+    QVERIFY2(told.contains(QStringLiteral("0001_run.xls ended: its folder is gone.")), qPrintable(told));
+    diff = difference(xlrdCells(work.filePath("away/0001_run.xls")),
+                      rowsBefore(csvCells(work.readFile("0001_run.csv")), 60));
+    QVERIFY2(diff.isEmpty(), qPrintable("after the failed save " + diff));
     csv.StopScan();
     xls.StopScan();
-    diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), csvCells(work.readFile("0001_run.csv")));
-    QVERIFY2(diff.isEmpty(), qPrintable("at the end " + diff));
     QCOMPARE(errors.count(), 1);
 }
 
@@ -314,12 +317,15 @@ void TstXlsRecording::fullDiskKeepsTheLastSave()
                 if ((k + 9) % 30 == 0)
                     xls.waitForRecordingSaves(10000);
             }
+            const bool endedByTheDisk = !xls.saving;
             for (int more = 0; more < 100; ++more, ++k) {
                 csv.appendData(sampleAt(k, 4));
                 xls.appendData(sampleAt(k, 4));
             }
             csv.StopScan();
             xls.StopScan();
+            if (!endedByTheDisk)
+                return std::string("the recording went on");
             if (!QFile::copy(folder + "/0001_run.xls", copy))
                 return std::string("cannot copy the file out");
             return disk + "\n" + std::to_string(errors.size()) + "\n" + errors.value(0).toStdString();
@@ -331,7 +337,11 @@ void TstXlsRecording::fullDiskKeepsTheLastSave()
     const QList<QByteArray> lines = report.split('\n');
     QVERIFY2(lines.size() == 3, report.constData());
     QCOMPARE(lines[1], QByteArray("1"));
-    QVERIFY2(lines[2].contains(std::strerror(ENOSPC)), lines[2].constData());
+    // Named the recording, never the temporary beside it, and what it needs.
+    QVERIFY2(lines[2].contains("0001_run.xls ended: the disk is full."), lines[2].constData());
+    QVERIFY2(!lines[2].contains(BiffXl::FileHold::tempMarker), lines[2].constData());
+    QVERIFY2(QRegularExpression(QStringLiteral("needs about [1-9]\\d* MB free")).match(QString::fromUtf8(lines[2])).hasMatch(),
+             lines[2].constData());
     const Cells xlsCells = xlrdCells(copy);
     int rows = 0;
     for (auto it = xlsCells.begin(); it != xlsCells.end(); ++it)
@@ -422,29 +432,21 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     CData csv;
     setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, 4, 3);
     csv.StartScan();
-    // The folder goes away: every save fails, fast, and the rows stay in memory.
-    QVERIFY(QDir(work.path()).rename("out", "away"));
     const int rows = 65536 - CXlsRecordWriter::kFirstDataRow;
-    for (int k = 0; k < rows - 1; ++k) {
+    for (int k = 0; k < rows; ++k) {
         data.appendData(sampleAt(k, 4));
         csv.appendData(sampleAt(k, 4));
     }
-    // The failure is reported by the row after it.
-    QVERIFY(data.waitForRecordingSaves(10000));
-    data.appendData(sampleAt(rows - 1, 4));
-    csv.appendData(sampleAt(rows - 1, 4));
     csv.StopScan();
-    QCOMPARE(errors.count(), 1);
-    QVERIFY(errors.first().first().toString().contains(QStringLiteral("0001_run.xls")));
-    QVERIFY(QDir(work.path()).rename("away", "out"));
     QVERIFY(data.saving);
-    QCOMPARE(stopped.count(), 0);
+    QCOMPARE(errors.count(), 0);
     // One row more than the sheet holds ends the recording with a notice.
     data.appendData(sampleAt(rows, 4));
     QVERIFY(!data.saving);
     QCOMPARE(stopped.count(), 1);
-    QCOMPARE(errors.count(), 2);
-    QVERIFY(errors.last().first().toString().contains(QStringLiteral("65536")));
+    QCOMPARE(errors.count(), 1);
+    const QString told = errors.last().first().toString();
+    QVERIFY2(told.contains(QStringLiteral("0001_run.xls ended: its worksheet is full (65536 rows)")), qPrintable(told));
 
     const Cells cells = xlrdCells(work.filePath("out/0001_run.xls"));
     QVERIFY(cells.contains("0:65535:0"));

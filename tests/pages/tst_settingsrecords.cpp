@@ -1,4 +1,5 @@
 #include "inicomparison.h"
+#include "inifilestatus.h"
 #include "inivaluefilter.h"
 #include "malarmsettingsstruct.h"
 #include "mdatasettingsstruct.h"
@@ -11,6 +12,8 @@
 #include <QColor>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TstSettingsRecords : public QObject
 {
@@ -130,25 +133,27 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("frequency");
         QTest::addColumn<double>("unit");
+        QTest::addColumn<bool>("readable");
         // A divisor that is not a positive finite number loads as the mT divisor.
-        QTest::newRow("words") << QByteArray("[Data]\nfrequencyMs=fast\nmeasurementUnit=milli\n") << 0 << 1000.0;
-        QTest::newRow("negative for unsigned") << QByteArray("[Data]\nfrequencyMs=-5\nmeasurementUnit=1\n") << 0 << 1.0;
-        QTest::newRow("not finite") << QByteArray("[Data]\nfrequencyMs=2\nmeasurementUnit=1e999\n") << 2 << 1000.0;
-        QTest::newRow("nan") << QByteArray("[Data]\nmeasurementUnit=nan\n") << 1 << 1000.0;
-        QTest::newRow("zero divisor") << QByteArray("[Data]\nmeasurementUnit=0\n") << 1 << 1000.0;
-        QTest::newRow("negative divisor") << QByteArray("[Data]\nmeasurementUnit=-100\n") << 1 << 1000.0;
-        QTest::newRow("G kept") << QByteArray("[Data]\nmeasurementUnit=100\n") << 1 << 100.0;
-        QTest::newRow("noise") << QByteArray("\xff\x00\x01=[[\n") << 1 << 1000.0;
+        QTest::newRow("words") << QByteArray("[Data]\nfrequencyMs=fast\nmeasurementUnit=milli\n") << 0 << 1000.0 << true;
+        QTest::newRow("negative for unsigned") << QByteArray("[Data]\nfrequencyMs=-5\nmeasurementUnit=1\n") << 0 << 1.0 << true;
+        QTest::newRow("not finite") << QByteArray("[Data]\nfrequencyMs=2\nmeasurementUnit=1e999\n") << 2 << 1000.0 << true;
+        QTest::newRow("nan") << QByteArray("[Data]\nmeasurementUnit=nan\n") << 1 << 1000.0 << true;
+        QTest::newRow("zero divisor") << QByteArray("[Data]\nmeasurementUnit=0\n") << 1 << 1000.0 << true;
+        QTest::newRow("negative divisor") << QByteArray("[Data]\nmeasurementUnit=-100\n") << 1 << 1000.0 << true;
+        QTest::newRow("G kept") << QByteArray("[Data]\nmeasurementUnit=100\n") << 1 << 100.0 << true;
+        QTest::newRow("noise") << QByteArray("\xff\x00\x01=[[\n") << 1 << 1000.0 << false;
     }
     void garbage()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, frequency);
         QFETCH(double, unit);
+        QFETCH(bool, readable);
         TestWorkDir work;
         QVERIFY(work.writeFile("dataConfig.ini", content));
         MDataSettingsStruct d;
-        QVERIFY(d.loadFromFile("dataConfig.ini", QSettings::IniFormat));
+        QCOMPARE(d.loadFromFile("dataConfig.ini", QSettings::IniFormat), readable);
         QCOMPARE(d.frequencyMs, frequency);
         QCOMPARE(d.measurementUnit, unit);
     }
@@ -270,11 +275,62 @@ private slots:
         }
     }
 
+    // A file that exists but cannot be read keeps the record's defaults and is
+    // noted once for the window, named with the reason.
+    void unreadableFileIsNotedOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("junk") << "plot.ini" << "junk" << "it is not a settings file";
+        QTest::newRow("folder in its place") << "alarm.ini" << "folder" << "a folder stands in its place";
+        // Never opened: reading a pipe would hold the start-up for good.
+        QTest::newRow("pipe in its place") << "dataConfig.ini" << "pipe" << "it is not a regular file";
+    }
+    void unreadableFileIsNotedOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TestWorkDir work;
+        IniFileStatus::takeUnreadable();
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(file));
+        else if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(work.writeFile(file, QByteArray("\x01\x02[[[\xff\xfe=\n=\n[Plot\nreplot")));
+        MPlotConfigStruct plot;
+        plot.replotIntervalMs = 250;
+        MAlarmSettingsStruct alarm(false, QStringLiteral("x.wav"), 700);
+        QVERIFY(!plot.loadFromFile(file, QSettings::IniFormat));
+        QVERIFY(!alarm.loadFromFile(file, QSettings::IniFormat));
+        QCOMPARE(plot.replotIntervalMs, 250);
+        QCOMPARE(alarm.Interval, 700);
+        QCOMPARE(IniFileStatus::takeUnreadable(), QStringList{file + " (" + reason + ")"});
+        QVERIFY(!plot.loadFromFile(file, QSettings::IniFormat));
+        QCOMPARE(IniFileStatus::takeUnreadable(), QStringList());
+    }
+
+    // A junk file is replaced by the record, and saving says so.
+    void junkFileIsWrittenOver()
+    {
+        TestWorkDir work;
+        QVERIFY(work.writeFile("dataConfig.ini", QByteArray("\x01\x02[[[\xff\xfe=\n=\n")));
+        MDataSettingsStruct d;
+        d.frequencyMs = 7;
+        QVERIFY(d.saveToFile("dataConfig.ini", QSettings::IniFormat));
+        MDataSettingsStruct back;
+        QVERIFY(back.loadFromFile("dataConfig.ini", QSettings::IniFormat));
+        QCOMPARE(back.frequencyMs, 7);
+    }
+
     void unwritableFileIsReported()
     {
         TestWorkDir work;
         QVERIFY(QDir().mkdir("plot.ini"));
         QVERIFY(!MPlotConfigStruct().saveToFile("plot.ini", QSettings::IniFormat));
+        QCOMPARE(IniFileStatus::writeProblem("plot.ini"), QStringLiteral("a folder stands in its place"));
     }
 };
 

@@ -180,7 +180,8 @@ void TstCDeviceSession::unwritableSettingsFileIsReported()
     QSignalSpy changed(s.session.get(), &CDeviceSession::dataSettingsChanged);
     s.session->setDataSettings(dataSettings(3, 1, 1.0));
     QCOMPARE(faults.count(), 1);
-    QCOMPARE(faults.at(0).at(0).toString(), QStringLiteral("\"dataConfig.ini\" could not be written."));
+    QCOMPARE(faults.at(0).at(0).toString(),
+             QStringLiteral("\"dataConfig.ini\" could not be written: a folder stands in its place."));
     QCOMPARE(faults.at(0).at(1).value<CDeviceSession::Fault>(), CDeviceSession::Fault::Settings);
     // In force all the same: the values and their labels still agree.
     QCOMPARE(changed.count(), 1);

@@ -78,6 +78,7 @@ private slots:
     void countsAndNamesSimulatedDevices_data();
     void countsAndNamesSimulatedDevices();
     void useTwiceAndUnuseTwice();
+    void plugFileUnplugsAndPlugsInAgain();
     void sendTextAndSerialNumber();
     void sendTextWithoutReplyGivesZeroLength();
     void offsetsRoundTripThroughTheFile();
@@ -139,6 +140,38 @@ void TstSonaLibFacade::useTwiceAndUnuseTwice()
     QCOMPARE(lib.DriverUnuseDev(), 0);
     QVERIFY(sim.trace().isEmpty());
     QCOMPARE(exchange(lib, "s"), QByteArray());
+}
+
+// One process sees its device leave and come back: the scenario's plug file.
+void TstSonaLibFacade::plugFileUnplugsAndPlugsInAgain()
+{
+    SimFixture sim("plug-file = plugged\nunplug-after = x0\n");
+    SonaLib lib;
+    QCOMPARE(lib.getDevNumber(), 0); // no file yet: nothing plugged in
+    QVERIFY(sim.dir().writeFile(QStringLiteral("plugged"), QByteArray()));
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
+    QCOMPARE(exchange(lib, "s"), QByteArray("SIM 1.0"));
+
+    QVERIFY(QFile::remove(sim.dir().filePath(QStringLiteral("plugged"))));
+    QCOMPARE(lib.getDevNumber(), 0);
+    QCOMPARE(exchange(lib, "s"), QByteArray());
+    QCOMPARE(lib.DriverUnuseDev(), 0);
+
+    // Back in: a fresh device, not one still held by the last use.
+    QVERIFY(sim.dir().writeFile(QStringLiteral("plugged"), QByteArray()));
+    QCOMPARE(lib.getDevNumber(), 1);
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
+    QCOMPARE(exchange(lib, "s"), QByteArray("SIM 1.0"));
+
+    // Pulled by a command, it stays out until the file comes back.
+    QCOMPARE(exchange(lib, "x0"), QByteArray());
+    QCOMPARE(lib.getDevNumber(), 0);
+    QCOMPARE(lib.DriverUnuseDev(), 0);
+    QVERIFY(QFile::remove(sim.dir().filePath(QStringLiteral("plugged"))));
+    QCOMPARE(lib.getDevNumber(), 0);
+    QVERIFY(sim.dir().writeFile(QStringLiteral("plugged"), QByteArray()));
+    QVERIFY(SimFixture::useFirstDevice(lib));
+    QCOMPARE(lib.DriverUnuseDev(), 0);
 }
 
 void TstSonaLibFacade::sendTextAndSerialNumber()

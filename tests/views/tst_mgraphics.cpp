@@ -142,6 +142,20 @@ private slots:
         }
     }
 
+    // While no sample comes the drawings are greyed; they keep their angles.
+    void staleDrawingsAreGreyed()
+    {
+        m_page->startUpdate();
+        feed(0, 0, 1, 0);
+        QLabel *picture = m_page->findChild<QLabel *>(QStringLiteral("Bxy"));
+        QVERIFY(picture && picture->isEnabled());
+        m_page->setStale(true);
+        QVERIFY(!picture->isEnabled());
+        QCOMPARE(xy(), QStringLiteral("180.0"));
+        m_page->setStale(false);
+        QVERIFY(picture->isEnabled());
+    }
+
     // Samples of the old unit never share a window with those of the new.
     void unitChangeStartsTheWindowAgain()
     {

@@ -200,6 +200,27 @@ private slots:
         QVERIFY(!value(4)->styleSheet().contains(QLatin1String("red")));
     }
 
+    // While no sample comes the values are greyed; they keep their numbers.
+    void staleValuesAreGreyed()
+    {
+        setAmount(1);
+        window(1.5f);
+        m_page->setStale(true);
+        for (int id = 0; id < 5; ++id)
+            QVERIFY2(value(id)->styleSheet().contains(QLatin1String("gray")), qPrintable(value(id)->styleSheet()));
+        QCOMPARE(value(0)->text(), QStringLiteral("1.500"));
+        m_page->setStale(false);
+        for (int id = 0; id < 5; ++id)
+            QCOMPARE(value(id)->styleSheet(), QStringLiteral("font-size: 40px;"));
+        // An overload shown while fresh is red again with its next sample.
+        feed(1, 1, 1, 20, {RawDllData::PositiveOverload, 1, 1, 1});
+        m_page->setStale(true);
+        QVERIFY(value(0)->styleSheet().contains(QLatin1String("gray")));
+        m_page->setStale(false);
+        feed(1, 1, 1, 20, {RawDllData::PositiveOverload, 1, 1, 1});
+        QVERIFY(value(0)->styleSheet().contains(QLatin1String("red")));
+    }
+
     void overloadedThroughoutKeepsOl()
     {
         setAmount(2);

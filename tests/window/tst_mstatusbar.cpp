@@ -29,6 +29,7 @@ private slots:
     void showMessage_data();
     void showMessage();
     void tipFilterShowsTipInLabel();
+    void longMessageFitsTheBar();
     void hoveringShowsAndClearsTip();
     void tipFilterConsumesTipsForPlainStatusBar();
     void tipFilterIgnoresOtherEventsAndParents();
@@ -170,7 +171,42 @@ void TestStatusBar::tipFilterShowsTipInLabel()
     QStatusTipEvent leave{QString()};
     QApplication::sendEvent(button, &leave);
     QCOMPARE(labelText(*bar, "messageLabel"), QString());
+
+    // A fault told in the bar does not vanish when the pointer crosses a control.
+    bar->showMessage(QStringLiteral("Device unplugged"));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(labelText(*bar, "messageLabel"), QStringLiteral("Begin the measurement"));
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(labelText(*bar, "messageLabel"), QStringLiteral("Device unplugged"));
+    QCOMPARE(bar->message(), QStringLiteral("Device unplugged"));
     delete filter;
+}
+
+void TestStatusBar::longMessageFitsTheBar()
+{
+    CData data;
+    QMainWindow window;
+    auto *bar = new MStatusBar(&window, &data);
+    window.setStatusBar(bar);
+    window.setCentralWidget(new QWidget(&window));
+    window.resize(1300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString whole = QStringLiteral("Recording /home/operator/Desktop/measurements/a/very/long/folder/name/"
+                                         "that/goes/on/and/on/and/on/and/on/for/a/long/while/before/it/ends/0007_5KLV.xls ended: the disk is full. "
+                                         "An XLS save needs about 12 MB free.");
+    bar->showMessage(whole);
+    auto *label = bar->findChild<QLabel *>(QStringLiteral("messageLabel"));
+    QTRY_VERIFY2(label->text() != whole, qPrintable(label->text()));
+    QVERIFY2(label->text().size() < whole.size(), qPrintable(label->text()));
+    QVERIFY2(label->text().endsWith(QLatin1String("MB free.")), qPrintable(label->text()));
+    QCOMPARE(label->toolTip(), whole);
+    QCOMPARE(bar->message(), whole);
+    QCOMPARE(window.width(), 1300);
+    QVERIFY(label->geometry().right() <= bar->width());
+    bar->showMessage(QStringLiteral("short"));
+    QCOMPARE(label->text(), QStringLiteral("short"));
+    QCOMPARE(label->toolTip(), QString());
 }
 
 void TestStatusBar::hoveringShowsAndClearsTip()
@@ -184,7 +220,7 @@ void TestStatusBar::hoveringShowsAndClearsTip()
     button->setGeometry(10, 10, 100, 40);
     button->setStatusTip(QStringLiteral("Begin the measurement"));
     window.setCentralWidget(central);
-    window.resize(400, 300);
+    window.resize(1300, 300);
     MStatusTipFilter *filter = new MStatusTipFilter(&window);
     qApp->installEventFilter(filter);
     window.show();

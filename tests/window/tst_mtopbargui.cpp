@@ -243,6 +243,15 @@ void TestTopBar::deviceInUseArrangement()
     auto *label = child<QLabel>(bar, "deviceLabel");
     QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    // What the device does follows its name, until it is taken into use anew.
+    bar.setDeviceState(QStringLiteral("not answering since 10:42:05"));
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A \u2014 not answering since 10:42:05"));
+    bar.setDeviceState(QString());
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
+    bar.setDeviceState(QStringLiteral("unplugged"));
+    bar.toggleInitializeButton(inUse);
+    QCOMPARE(label->text(), QStringLiteral("<b>Sensor</b> A"));
 }
 
 void TestTopBar::deviceList_data()

@@ -9,6 +9,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 using namespace BiffXl;
@@ -84,6 +88,9 @@ private slots:
     void fullDiskKeepsTheSavedFile_data();
     void fullDiskKeepsTheSavedFile();
     void staleTemporariesAreRemoved();
+    void temporaryOfAKilledSave_data();
+    void temporaryOfAKilledSave();
+    void killedRecordingStaysReadable();
 };
 
 void TstSaveFaults::fullDiskKeepsTheSavedFile_data()
@@ -157,6 +164,126 @@ void TstSaveFaults::staleTemporariesAreRemoved()
     QVERIFY2(!QFile::exists(dir.filePath(stale)), "a stale temporary survived the save");
     for (const QString &name : kept)
         QVERIFY2(QFile::exists(dir.filePath(name)), qPrintable(name + " was removed"));
+}
+
+void TstSaveFaults::temporaryOfAKilledSave_data()
+{
+    QTest::addColumn<int>("tempRows");
+    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<int>("ageDifference"); // seconds the temporary is newer than its file
+    QTest::addColumn<bool>("fileHeld");
+    QTest::addColumn<bool>("completes");
+    QTest::addColumn<bool>("tempStays");
+    // Killed between the write of the new copy and its rename: it holds the
+    // newest rows and becomes the recording.
+    QTest::newRow("whole, newer, larger") << 60 << false << 10 << false << true << false;
+    QTest::newRow("killed while writing") << 60 << true << 10 << false << false << false;
+    QTest::newRow("older than its file") << 60 << false << -10 << false << false << false;
+    QTest::newRow("not larger") << 30 << false << 10 << false << false << false;
+    QTest::newRow("file held elsewhere") << 60 << false << 10 << true << false << true;
+}
+
+// The next save in the folder completes a recording from the temporary its
+// killed save left, when that is the file's whole newer content.
+void TstSaveFaults::temporaryOfAKilledSave()
+{
+    QFETCH(int, tempRows);
+    QFETCH(bool, cutShort);
+    QFETCH(int, ageDifference);
+    QFETCH(bool, fileHeld);
+    QFETCH(bool, completes);
+    QFETCH(bool, tempStays);
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const auto writeBook = [](const std::string &path, int rows) {
+        BookModel book;
+        fillRecording(book, 0);
+        appendRecordingRows(book, firstDataRow, rows);
+        const bool written = book.writeToFile(path);
+        book.releaseFile();
+        return written;
+    };
+    QVERIFY(writeBook("rec.xls", 40));
+    QVERIFY(writeBook("newer.xls", tempRows));
+    const QByteArray before = dir.readFile("rec.xls");
+    QByteArray temp = dir.readFile("newer.xls");
+    QVERIFY(QFile::remove(dir.filePath("newer.xls")));
+    if (cutShort)
+        temp.truncate(temp.size() / 2);
+    const QString tempName = "rec.xls" + QString::fromLatin1(FileHold::tempMarker) + "k1ll3d";
+    QVERIFY(dir.writeFile(tempName, temp));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto setTime = [&dir](const QString &name, qint64 seconds) {
+        const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        return ::utimensat(AT_FDCWD, dir.filePath(name).toLocal8Bit().constData(), times, 0) == 0;
+    };
+    QVERIFY(setTime("rec.xls", now - 100));
+    QVERIFY(setTime(tempName, now - 100 + ageDifference));
+    const int held = ::open(dir.filePath("rec.xls").toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QVERIFY(!fileHeld || ::flock(held, LOCK_EX | LOCK_NB) == 0);
+
+    BookModel next;
+    next.startBlank(1);
+    QVERIFY2(next.writeToFile("next.xls"), next.lastError().c_str());
+    next.releaseFile();
+    ::close(held);
+
+    QCOMPARE(QFile::exists(dir.filePath(tempName)), tempStays);
+    const QByteArray after = dir.readFile("rec.xls");
+    QCOMPARE(after == temp, completes);
+    QCOMPARE(after == before, !completes);
+    const std::vector<std::string> salvaged = next.takeSalvaged();
+    QCOMPARE(salvaged.size(), size_t(completes ? 1 : 0));
+    if (completes) {
+        QCOMPARE(QDir::cleanPath(QFileInfo(QString::fromStdString(salvaged.front())).absoluteFilePath()),
+                 dir.filePath("rec.xls"));
+        const Run cells = check(QStringLiteral("cells"), dir.filePath("rec.xls"));
+        QCOMPARE(cells.exitCode, 0);
+        QVERIFY(parseXlrd(cells.out).contains(QStringLiteral("0:%1:0").arg(firstDataRow + 59)));
+    }
+}
+
+// A recording killed (kill -9) at any moment of its saves leaves a readable
+// file; the next save in its folder leaves no temporary behind, whether it
+// completes the recording from one or removes it.
+void TstSaveFaults::killedRecordingStaysReadable()
+{
+    TestWorkDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath("rec.xls").toStdString();
+    {
+        BookModel first;
+        fillRecording(first, 0);
+        QVERIFY(first.writeToFile(path));
+        first.releaseFile();
+    }
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Saves as the recorder does, as fast as it can, until it is killed.
+        BookModel book;
+        fillRecording(book, 0);
+        for (int cycle = 0;; ++cycle) {
+            appendRecordingRows(book, firstDataRow + cycle * rowsPerSave, rowsPerSave);
+            book.writeToFile(path);
+            book.releaseFile();
+        }
+    }
+    QTest::qWait(400);
+    QCOMPARE(::kill(child, SIGKILL), 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+
+    BookModel next;
+    next.startBlank(1);
+    QVERIFY2(next.writeToFile(dir.filePath("next.xls").toStdString()), next.lastError().c_str());
+    next.releaseFile();
+    QCOMPARE(temporariesIn(dir.path().toStdString()), 0);
+    const Run cells = check(QStringLiteral("cells"), dir.filePath("rec.xls"));
+    QVERIFY2(cells.exitCode == 0, cells.err.constData());
+    QVERIFY(parseXlrd(cells.out).contains(QStringLiteral("0:0:0")));
 }
 
 QTEST_GUILESS_MAIN(TstSaveFaults)

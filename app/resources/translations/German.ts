@@ -4,8 +4,8 @@
 <context>
     <name>CCustomPlot</name>
     <message>
-        <location filename="../../views/ccustomplot.cpp" line="568"/>
-        <location filename="../../views/ccustomplot.cpp" line="747"/>
+        <location filename="../../views/ccustomplot.cpp" line="559"/>
+        <location filename="../../views/ccustomplot.cpp" line="738"/>
         <source>h:min:sec.msec</source>
         <translation>h:min:s.ms</translation>
     </message>
@@ -144,62 +144,164 @@
         <translation>Zähler</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="87"/>
+        <location filename="../../engine/crecorder.cpp" line="90"/>
         <source>The measurement file %1 cannot be created: %2</source>
         <translation>Die Messdatei %1 kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="112"/>
+        <location filename="../../engine/crecorder.cpp" line="98"/>
+        <source>Recording %1 ended: %2.</source>
+        <translation>Aufzeichnung %1 beendet: %2.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="103"/>
+        <source>The rows of its last save are kept in %1.</source>
+        <translation>Die Zeilen ihrer letzten Sicherung bleiben in %1 erhalten.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="103"/>
+        <source>The rows written before are kept in %1.</source>
+        <translation>Die zuvor geschriebenen Zeilen bleiben in %1 erhalten.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="114"/>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="116"/>
+        <source>its folder is gone</source>
+        <translation>ihr Ordner ist nicht mehr da</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="118"/>
+        <source>its file was removed</source>
+        <translation>ihre Datei wurde entfernt</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="126"/>
+        <source>An XLS save needs about %1 MB free.</source>
+        <translation>Eine XLS-Sicherung braucht etwa %1 MB freien Platz.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/crecorder.cpp" line="147"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="112"/>
+        <location filename="../../engine/crecorder.cpp" line="147"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="112"/>
+        <location filename="../../engine/crecorder.cpp" line="147"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="112"/>
+        <location filename="../../engine/crecorder.cpp" line="147"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="132"/>
+        <location filename="../../engine/crecorder.cpp" line="167"/>
         <source>Measurements cannot be recorded to this file type.</source>
         <translation>In diesen Dateityp können keine Messungen aufgezeichnet werden.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="168"/>
-        <source>The measurement file %1 is full: a worksheet holds 65536 rows. The recording has ended.</source>
-        <translation>Die Messdatei %1 ist voll: ein Tabellenblatt fasst 65536 Zeilen. Die Aufzeichnung wurde beendet.</translation>
+        <location filename="../../engine/crecorder.cpp" line="224"/>
+        <source>The file counter cannot be stored in %1: %2.</source>
+        <translation>Der Dateizähler kann nicht in %1 gespeichert werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceMonitor</name>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="75"/>
+        <source>no new measurements since %1</source>
+        <translation>keine neuen Messwerte seit %1</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="92"/>
-        <source>Writing the measurement file %1 failed: %2. The rows written before are kept.</source>
-        <translation>Das Schreiben der Messdatei %1 ist fehlgeschlagen: %2. Die zuvor geschriebenen Zeilen bleiben erhalten.</translation>
+        <location filename="../../engine/cdevicemonitor.cpp" line="76"/>
+        <source>%1 delivers no new measurements since %2: its clock stands still.</source>
+        <translation>%1 liefert seit %2 keine neuen Messwerte: seine Uhr steht still.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="190"/>
-        <source>The file counter cannot be stored in %1.</source>
-        <translation>Der Dateizähler kann nicht in %1 gespeichert werden.</translation>
+        <location filename="../../engine/cdevicemonitor.cpp" line="80"/>
+        <location filename="../../engine/cdevicemonitor.cpp" line="100"/>
+        <source>not answering since %1</source>
+        <translation>antwortet nicht seit %1</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="81"/>
+        <source>%1 is not answering since %2.</source>
+        <translation>%1 antwortet nicht seit %2.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="90"/>
+        <source>%1 answers again since %2.</source>
+        <translation>%1 antwortet wieder seit %2.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="101"/>
+        <source>%1 closed the connection at %2; trying again in the background.</source>
+        <translation>%1 hat die Verbindung um %2 beendet; neuer Versuch im Hintergrund.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="130"/>
+        <source>%1 answers at its address; to use it, Deinitialize, then Refresh and Initialize.</source>
+        <translation>%1 antwortet an seiner Adresse; zum Verwenden Deinitialisieren, dann Aktualisieren und Initialisieren.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="146"/>
+        <source>connected again at %1</source>
+        <translation>wieder verbunden um %1</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevicemonitor.cpp" line="155"/>
+        <source>%1 is connected again since %2.</source>
+        <translation>%1 ist seit %2 wieder verbunden.</translation>
     </message>
 </context>
 <context>
     <name>CDeviceSession</name>
     <message>
-        <location filename="../../session/cdevicesession.cpp" line="255"/>
+        <location filename="../../session/cdevicesession.cpp" line="280"/>
         <source>The recording was ended because the unit changed to %1.</source>
         <translation>Die Aufzeichnung wurde beendet, weil die Einheit zu %1 gewechselt hat.</translation>
     </message>
     <message>
-        <location filename="../../session/cdevicesession.cpp" line="265"/>
-        <source>&quot;dataConfig.ini&quot; could not be written.</source>
-        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden.</translation>
+        <location filename="../../session/cdevicesession.cpp" line="290"/>
+        <source>&quot;dataConfig.ini&quot; could not be written: %1.</source>
+        <translation>&quot;dataConfig.ini&quot; konnte nicht geschrieben werden: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CDevices</name>
+    <message>
+        <location filename="../../engine/cdevices.cpp" line="147"/>
+        <source>The network bridge answers, but no device is connected to it.</source>
+        <translation>Die Netzwerkbrücke antwortet, aber an ihr ist kein Gerät angeschlossen.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevices.cpp" line="158"/>
+        <source>%1 was refused: %2.</source>
+        <translation>%1 wurde abgelehnt: %2.</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevices.cpp" line="191"/>
+        <source>it reports %1 sensors, %2 measurements per block and %3 sensors per temperature</source>
+        <translation>es meldet %1 Sensoren, %2 Messwerte pro Block und %3 Sensoren pro Temperatur</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevices.cpp" line="207"/>
+        <source>its data block of %1 bytes does not fit %2 sensors in %3 measurements</source>
+        <translation>sein Datenblock von %1 Bytes passt nicht zu %2 Sensoren in %3 Messwerten</translation>
+    </message>
+    <message>
+        <location filename="../../engine/cdevices.cpp" line="220"/>
+        <source>its data block of %1 bytes is larger than the %2 bytes a block may have</source>
+        <translation>sein Datenblock von %1 Bytes ist größer als die %2 Bytes, die ein Block haben darf</translation>
     </message>
 </context>
 <context>
@@ -261,7 +363,7 @@
 <context>
     <name>CScan</name>
     <message>
-        <location filename="../../engine/cscan.cpp" line="190"/>
+        <location filename="../../engine/cscan.cpp" line="189"/>
         <source>The offset measurement was abandoned: the device delivers no new data.</source>
         <translation>Die Offsetmessung wurde abgebrochen: das Gerät liefert keine neuen Daten.</translation>
     </message>
@@ -349,6 +451,41 @@
         <location filename="../../pages/developermenu.cpp" line="112"/>
         <source>Go</source>
         <translation>Los</translation>
+    </message>
+</context>
+<context>
+    <name>IniFileStatus</name>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="47"/>
+        <location filename="../../settings/inifilestatus.cpp" line="98"/>
+        <source>a folder stands in its place</source>
+        <translation>an ihrer Stelle steht ein Ordner</translation>
+    </message>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="49"/>
+        <location filename="../../settings/inifilestatus.cpp" line="100"/>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="67"/>
+        <source>it is not a settings file</source>
+        <translation>sie ist keine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="71"/>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="103"/>
+        <source>its folder %1 does not exist</source>
+        <translation>ihr Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <location filename="../../settings/inifilestatus.cpp" line="111"/>
+        <source>the system refused the write</source>
+        <translation>das System hat das Schreiben abgelehnt</translation>
     </message>
 </context>
 <context>
@@ -446,77 +583,77 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
         <translation>Spitze-Spitze-Wert des Kanals im sichtbaren Bereich</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="357"/>
+        <location filename="../../views/mchannelwidget.cpp" line="363"/>
         <source>Channels</source>
         <translation>Kanäle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="358"/>
+        <location filename="../../views/mchannelwidget.cpp" line="364"/>
         <source>Visibility</source>
         <translation>Sichtbarkeit</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="359"/>
+        <location filename="../../views/mchannelwidget.cpp" line="365"/>
         <source>ID</source>
         <translation>ID</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="360"/>
+        <location filename="../../views/mchannelwidget.cpp" line="366"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="361"/>
+        <location filename="../../views/mchannelwidget.cpp" line="367"/>
         <source>Peak-Peak</source>
         <translation>Spitze-Spitze</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>BTotal</source>
         <translation>BTotal</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="369"/>
+        <location filename="../../views/mchannelwidget.cpp" line="375"/>
         <source>Activate/ Deactivate every BTotal channel</source>
         <translation>Alle BTotal-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>All</source>
         <translation>Alle</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="370"/>
+        <location filename="../../views/mchannelwidget.cpp" line="376"/>
         <source>Activate/ Deactivate every channel</source>
         <translation>Alle Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source> X </source>
         <translation> X </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="371"/>
+        <location filename="../../views/mchannelwidget.cpp" line="377"/>
         <source>Activate/ Deactivate every x channel</source>
         <translation>Alle x-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source> Y </source>
         <translation> Y </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="372"/>
+        <location filename="../../views/mchannelwidget.cpp" line="378"/>
         <source>Activate/ Deactivate every y channel</source>
         <translation>Alle y-Kanäle ein-/ausschalten</translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source> Z </source>
         <translation> Z </translation>
     </message>
     <message>
-        <location filename="../../views/mchannelwidget.cpp" line="373"/>
+        <location filename="../../views/mchannelwidget.cpp" line="379"/>
         <source>Activate/ Deactivate every z channel</source>
         <translation>Alle z-Kanäle ein-/ausschalten</translation>
     </message>
@@ -552,22 +689,22 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
 <context>
     <name>MDataSettingsGui</name>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="94"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="100"/>
         <source>Data Settings</source>
         <translation>Dateneinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="95"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="101"/>
         <source>Data rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="96"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="102"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/mdatasettingsgui.cpp" line="97"/>
+        <location filename="../../pages/mdatasettingsgui.cpp" line="103"/>
         <source> ms</source>
         <translation> ms</translation>
     </message>
@@ -605,7 +742,7 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MGraphics</name>
     <message>
-        <location filename="../../views/mgraphics.cpp" line="158"/>
+        <location filename="../../views/mgraphics.cpp" line="169"/>
         <source>Magnetic field orientation</source>
         <translation>Ausrichtung des Magnetfelds</translation>
     </message>
@@ -646,44 +783,44 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MLanguageHandler</name>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="83"/>
-        <location filename="../../shell/mlanguagehandler.cpp" line="91"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="84"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="92"/>
         <source>No language folder</source>
         <translation>Kein Sprachordner</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="83"/>
-        <location filename="../../shell/mlanguagehandler.cpp" line="91"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="84"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="92"/>
         <source>The application couldn&apos;t find the language folder!</source>
         <translation>Das Programm konnte den Sprachordner nicht finden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="143"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="148"/>
         <source>Language removal</source>
         <translation>Sprache entfernen</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="143"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="148"/>
         <source>The application couldn&apos;t remove the current language!</source>
         <translation>Das Programm konnte die aktuelle Sprache nicht entfernen!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="156"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="161"/>
         <source>Load language</source>
         <translation>Sprache laden</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="156"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="161"/>
         <source>The application couldn&apos;t load the new language file!</source>
         <translation>Das Programm konnte die neue Sprachdatei nicht laden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="167"/>
         <source>Install language</source>
         <translation>Sprache einrichten</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="167"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
     </message>
@@ -691,120 +828,120 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MNumericGui</name>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="621"/>
-        <location filename="../../views/mnumericgui.cpp" line="681"/>
+        <location filename="../../views/mnumericgui.cpp" line="627"/>
+        <location filename="../../views/mnumericgui.cpp" line="644"/>
         <source>Channel &apos;%1&apos;</source>
         <translation>Kanal &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="634"/>
+        <location filename="../../views/mnumericgui.cpp" line="652"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="635"/>
+        <location filename="../../views/mnumericgui.cpp" line="653"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="636"/>
+        <location filename="../../views/mnumericgui.cpp" line="654"/>
         <source>Channel</source>
         <translation>Kanal</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="637"/>
+        <location filename="../../views/mnumericgui.cpp" line="655"/>
         <source>Average</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="638"/>
+        <location filename="../../views/mnumericgui.cpp" line="656"/>
         <source>Amount</source>
         <translation>Anzahl</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="639"/>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
         <source>Set the amount of values that gets averaged</source>
         <translation>Anzahl der Werte, die gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="642"/>
+        <location filename="../../views/mnumericgui.cpp" line="660"/>
         <source>Show the highest value</source>
         <translation>Den höchsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="643"/>
+        <location filename="../../views/mnumericgui.cpp" line="661"/>
         <source>Show the lowest value</source>
         <translation>Den niedrigsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="644"/>
+        <location filename="../../views/mnumericgui.cpp" line="662"/>
         <source>Set the alarm active</source>
         <translation>Den Alarm aktivieren</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="645"/>
+        <location filename="../../views/mnumericgui.cpp" line="663"/>
         <source>Set the value at which the alarm gets triggerd</source>
         <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="649"/>
+        <location filename="../../views/mnumericgui.cpp" line="666"/>
         <source>Hold Max/Min</source>
         <translation>Max/Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="650"/>
+        <location filename="../../views/mnumericgui.cpp" line="667"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="651"/>
+        <location filename="../../views/mnumericgui.cpp" line="668"/>
         <source>Hold Max</source>
         <translation>Max halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="652"/>
+        <location filename="../../views/mnumericgui.cpp" line="669"/>
         <source>Hold Min</source>
         <translation>Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="653"/>
-        <location filename="../../views/mnumericgui.cpp" line="660"/>
+        <location filename="../../views/mnumericgui.cpp" line="670"/>
+        <location filename="../../views/mnumericgui.cpp" line="677"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="654"/>
-        <location filename="../../views/mnumericgui.cpp" line="661"/>
+        <location filename="../../views/mnumericgui.cpp" line="671"/>
+        <location filename="../../views/mnumericgui.cpp" line="678"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <location filename="../../views/mnumericgui.cpp" line="674"/>
         <source>Alarm Max</source>
         <translation>Alarm Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="658"/>
+        <location filename="../../views/mnumericgui.cpp" line="675"/>
         <source>Alarm Min</source>
         <translation>Alarm Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <location filename="../../views/mnumericgui.cpp" line="684"/>
         <source>Arithmetic Mean</source>
         <translation>Arithmetisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <location filename="../../views/mnumericgui.cpp" line="685"/>
         <source>Root Mean Square</source>
         <translation>Quadratisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="675"/>
+        <location filename="../../views/mnumericgui.cpp" line="692"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="683"/>
+        <location filename="../../views/mnumericgui.cpp" line="694"/>
         <source>Choose a channel</source>
         <translation>Einen Kanal wählen</translation>
     </message>
@@ -969,214 +1106,214 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MSaveDataGui</name>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="188"/>
+        <location filename="../../pages/msavedatagui.cpp" line="189"/>
         <source>Not allowed</source>
         <translation>Nicht erlaubt</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="218"/>
-        <location filename="../../pages/msavedatagui.cpp" line="411"/>
+        <location filename="../../pages/msavedatagui.cpp" line="219"/>
+        <location filename="../../pages/msavedatagui.cpp" line="413"/>
         <source>Change Directory</source>
         <translation>Ordner wechseln</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="289"/>
+        <location filename="../../pages/msavedatagui.cpp" line="290"/>
         <source>Method</source>
         <translation>Methode</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="317"/>
-        <location filename="../../pages/msavedatagui.cpp" line="342"/>
+        <location filename="../../pages/msavedatagui.cpp" line="318"/>
+        <location filename="../../pages/msavedatagui.cpp" line="343"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="318"/>
+        <location filename="../../pages/msavedatagui.cpp" line="319"/>
         <source>The folder %1 does not exist or cannot be written. No recording was started.</source>
         <translation>Der Ordner %1 existiert nicht oder ist nicht beschreibbar. Es wurde keine Aufzeichnung gestartet.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="343"/>
-        <source>The settings could not be written to %1.</source>
-        <translation>Die Einstellungen konnten nicht in %1 geschrieben werden.</translation>
+        <location filename="../../pages/msavedatagui.cpp" line="344"/>
+        <source>The settings could not be written to %1: %2.</source>
+        <translation>Die Einstellungen konnten nicht in %1 geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="404"/>
+        <location filename="../../pages/msavedatagui.cpp" line="406"/>
         <source>Save Measurement</source>
         <translation>Messung speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="405"/>
+        <location filename="../../pages/msavedatagui.cpp" line="407"/>
         <source>File Configuration</source>
         <translation>Dateieinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="406"/>
+        <location filename="../../pages/msavedatagui.cpp" line="408"/>
         <source>Averaging</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="407"/>
+        <location filename="../../pages/msavedatagui.cpp" line="409"/>
         <source>File Prefix + Name + Type:</source>
         <translation>Dateipräfix + Name + Typ:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="408"/>
+        <location filename="../../pages/msavedatagui.cpp" line="410"/>
         <source>File Counter:</source>
         <translation>Dateizähler:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="409"/>
+        <location filename="../../pages/msavedatagui.cpp" line="411"/>
         <source>Directory Path:</source>
         <translation>Ordnerpfad:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="410"/>
+        <location filename="../../pages/msavedatagui.cpp" line="412"/>
         <source>Complete Filepath + Name:</source>
         <translation>Vollständiger Dateipfad + Name:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="412"/>
+        <location filename="../../pages/msavedatagui.cpp" line="414"/>
         <source>Start saving measurement</source>
         <translation>Messung aufzeichnen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="413"/>
+        <location filename="../../pages/msavedatagui.cpp" line="415"/>
         <source>Save settings persistent</source>
         <translation>Einstellungen dauerhaft speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="414"/>
+        <location filename="../../pages/msavedatagui.cpp" line="416"/>
         <source>Default</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="415"/>
+        <location filename="../../pages/msavedatagui.cpp" line="417"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="416"/>
+        <location filename="../../pages/msavedatagui.cpp" line="418"/>
         <source>No average</source>
         <translation>Keine Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="417"/>
+        <location filename="../../pages/msavedatagui.cpp" line="419"/>
         <source>Average by time</source>
         <translation>Mittelung über Zeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="418"/>
+        <location filename="../../pages/msavedatagui.cpp" line="420"/>
         <source>Average by value</source>
         <translation>Mittelung über Anzahl</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="420"/>
+        <location filename="../../pages/msavedatagui.cpp" line="422"/>
         <source>Set the name of the file</source>
         <translation>Dateinamen festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="421"/>
+        <location filename="../../pages/msavedatagui.cpp" line="423"/>
         <source>Set the file counter</source>
         <translation>Dateizähler festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="422"/>
+        <location filename="../../pages/msavedatagui.cpp" line="424"/>
         <source>Set the file prefix</source>
         <translation>Dateipräfix festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="423"/>
+        <location filename="../../pages/msavedatagui.cpp" line="425"/>
         <source>Choose filetype</source>
         <translation>Dateityp wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="424"/>
+        <location filename="../../pages/msavedatagui.cpp" line="426"/>
         <source>Start writing the file with these settings</source>
         <translation>Datei mit diesen Einstellungen schreiben</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="425"/>
+        <location filename="../../pages/msavedatagui.cpp" line="427"/>
         <source>Save settings for next startup</source>
         <translation>Einstellungen für den nächsten Start speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="426"/>
+        <location filename="../../pages/msavedatagui.cpp" line="428"/>
         <source>Close this window</source>
         <translation>Dieses Fenster schließen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="427"/>
+        <location filename="../../pages/msavedatagui.cpp" line="429"/>
         <source>Choose place to save file</source>
         <translation>Speicherort der Datei wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="428"/>
+        <location filename="../../pages/msavedatagui.cpp" line="430"/>
         <source>Restore default settings</source>
         <translation>Standardeinstellungen wiederherstellen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="429"/>
+        <location filename="../../pages/msavedatagui.cpp" line="431"/>
         <source>Don&apos;t use averaging</source>
         <translation>Keine Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="430"/>
+        <location filename="../../pages/msavedatagui.cpp" line="432"/>
         <source>Use the set time for averaging</source>
         <translation>Die eingestellte Zeit zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="432"/>
+        <location filename="../../pages/msavedatagui.cpp" line="434"/>
         <source>Use the set value for averaging</source>
         <translation>Die eingestellte Anzahl zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="433"/>
+        <location filename="../../pages/msavedatagui.cpp" line="435"/>
         <source> in hours</source>
         <translation> in Stunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="434"/>
+        <location filename="../../pages/msavedatagui.cpp" line="436"/>
         <source> in minutes</source>
         <translation> in Minuten</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="435"/>
+        <location filename="../../pages/msavedatagui.cpp" line="437"/>
         <source> in seconds</source>
         <translation> in Sekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="436"/>
+        <location filename="../../pages/msavedatagui.cpp" line="438"/>
         <source> in milliseconds</source>
         <translation> in Millisekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <location filename="../../pages/msavedatagui.cpp" line="440"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="439"/>
+        <location filename="../../pages/msavedatagui.cpp" line="441"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="440"/>
+        <location filename="../../pages/msavedatagui.cpp" line="442"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="441"/>
+        <location filename="../../pages/msavedatagui.cpp" line="443"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="445"/>
+        <location filename="../../pages/msavedatagui.cpp" line="447"/>
         <source>Date+Time</source>
         <translation>Datum+Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="445"/>
+        <location filename="../../pages/msavedatagui.cpp" line="447"/>
         <source>Counter</source>
         <translation>Zähler</translation>
     </message>
@@ -1510,132 +1647,132 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MSettingsGui</name>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="303"/>
+        <location filename="../../pages/msettingsgui.cpp" line="316"/>
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="304"/>
+        <location filename="../../pages/msettingsgui.cpp" line="317"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="306"/>
+        <location filename="../../pages/msettingsgui.cpp" line="319"/>
         <source>Data</source>
         <translation>Daten</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="307"/>
+        <location filename="../../pages/msettingsgui.cpp" line="320"/>
         <source>Data Rate</source>
         <translation>Datenrate</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="309"/>
+        <location filename="../../pages/msettingsgui.cpp" line="322"/>
         <source>Set the rate at which the sensor collects data</source>
         <translation>Rate der Datenerfassung des Sensors festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="310"/>
+        <location filename="../../pages/msettingsgui.cpp" line="323"/>
         <source>Measurement Range</source>
         <translation>Messbereich</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="311"/>
+        <location filename="../../pages/msettingsgui.cpp" line="324"/>
         <source>Set the measurement range</source>
         <translation>Messbereich festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="312"/>
+        <location filename="../../pages/msettingsgui.cpp" line="325"/>
         <source>Unit</source>
         <translation>Einheit</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="314"/>
+        <location filename="../../pages/msettingsgui.cpp" line="327"/>
         <source>Plot</source>
         <translation>Diagramm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="315"/>
+        <location filename="../../pages/msettingsgui.cpp" line="328"/>
         <source>Replot Interval</source>
         <translation>Aktualisierungsintervall</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="317"/>
+        <location filename="../../pages/msettingsgui.cpp" line="330"/>
         <source>Set the rate at which the plot updates</source>
         <translation>Rate der Diagrammaktualisierung festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="318"/>
+        <location filename="../../pages/msettingsgui.cpp" line="331"/>
         <source>x-Axis Range</source>
         <translation>Bereich der x-Achse</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="319"/>
+        <location filename="../../pages/msettingsgui.cpp" line="332"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="320"/>
+        <location filename="../../pages/msettingsgui.cpp" line="333"/>
         <source>Set the range of the x Axis</source>
         <translation>Bereich der x-Achse festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="322"/>
+        <location filename="../../pages/msettingsgui.cpp" line="335"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="324"/>
+        <location filename="../../pages/msettingsgui.cpp" line="337"/>
         <source>Use the generic system sound</source>
         <translation>Den Systemton verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="325"/>
+        <location filename="../../pages/msettingsgui.cpp" line="338"/>
         <source>Search for a custom soundfile to use as alarm</source>
         <translation>Eigene Tondatei als Alarm suchen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="326"/>
+        <location filename="../../pages/msettingsgui.cpp" line="339"/>
         <source>Path to the custom soundfile</source>
         <translation>Pfad zur eigenen Tondatei</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="327"/>
+        <location filename="../../pages/msettingsgui.cpp" line="340"/>
         <source>Set the interval</source>
         <translation>Intervall festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="329"/>
+        <location filename="../../pages/msettingsgui.cpp" line="342"/>
         <source>Connection</source>
         <translation>Verbindung</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="330"/>
+        <location filename="../../pages/msettingsgui.cpp" line="343"/>
         <source>Default WiFi settings</source>
         <translation>Standard-WLAN-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="331"/>
+        <location filename="../../pages/msettingsgui.cpp" line="344"/>
         <source>Use the standard WiFi settings</source>
         <translation>Die Standard-WLAN-Einstellungen verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="332"/>
+        <location filename="../../pages/msettingsgui.cpp" line="345"/>
         <source>Custom IP</source>
         <translation>Eigene IP</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="333"/>
+        <location filename="../../pages/msettingsgui.cpp" line="346"/>
         <source>Set a custom IP</source>
         <translation>Eigene IP festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="334"/>
+        <location filename="../../pages/msettingsgui.cpp" line="347"/>
         <source>Custom Port</source>
         <translation>Eigener Port</translation>
     </message>
     <message>
-        <location filename="../../pages/msettingsgui.cpp" line="335"/>
+        <location filename="../../pages/msettingsgui.cpp" line="348"/>
         <source>Set a custom port</source>
         <translation>Eigenen Port festlegen</translation>
     </message>
@@ -1656,22 +1793,22 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>MStatusBar</name>
     <message>
-        <location filename="../../window/mstatusbar.cpp" line="98"/>
+        <location filename="../../window/mstatusbar.cpp" line="141"/>
         <source>Sensors:</source>
         <translation>Sensoren:</translation>
     </message>
     <message>
-        <location filename="../../window/mstatusbar.cpp" line="99"/>
+        <location filename="../../window/mstatusbar.cpp" line="142"/>
         <source>Channels per Sensor:</source>
         <translation>Kanäle pro Sensor:</translation>
     </message>
     <message>
-        <location filename="../../window/mstatusbar.cpp" line="100"/>
+        <location filename="../../window/mstatusbar.cpp" line="143"/>
         <source>Temperature per Sensor:</source>
         <translation>Temperatur pro Sensor:</translation>
     </message>
     <message>
-        <location filename="../../window/mstatusbar.cpp" line="101"/>
+        <location filename="../../window/mstatusbar.cpp" line="144"/>
         <source>Frequency:</source>
         <translation>Frequenz:</translation>
     </message>
@@ -1761,8 +1898,8 @@ Versuchen Sie es erneut.</translation>
     </message>
     <message>
         <location filename="../../window/mtopbargui.cpp" line="268"/>
-        <location filename="../../window/mtopbargui.cpp" line="428"/>
-        <location filename="../../window/mtopbargui.cpp" line="429"/>
+        <location filename="../../window/mtopbargui.cpp" line="437"/>
+        <location filename="../../window/mtopbargui.cpp" line="438"/>
         <source>Open the save menu</source>
         <translation>Das Speichermenü öffnen</translation>
     </message>
@@ -1818,8 +1955,8 @@ Versuchen Sie es erneut.</translation>
     </message>
     <message>
         <location filename="../../window/mtopbargui.cpp" line="280"/>
-        <location filename="../../window/mtopbargui.cpp" line="416"/>
-        <location filename="../../window/mtopbargui.cpp" line="417"/>
+        <location filename="../../window/mtopbargui.cpp" line="425"/>
+        <location filename="../../window/mtopbargui.cpp" line="426"/>
         <source>Stop saving</source>
         <translation>Speichern beenden</translation>
     </message>
@@ -1889,22 +2026,22 @@ Versuchen Sie es erneut.</translation>
         <translation>Die Messung beginnen</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="495"/>
+        <location filename="../../window/mtopbargui.cpp" line="504"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="495"/>
+        <location filename="../../window/mtopbargui.cpp" line="504"/>
         <source>Please stop the current measurement before loading any file!</source>
         <translation>Bitte beenden Sie die laufende Messung, bevor Sie eine Datei laden!</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="500"/>
+        <location filename="../../window/mtopbargui.cpp" line="509"/>
         <source>Select measurement file</source>
         <translation>Messdatei auswählen</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="501"/>
+        <location filename="../../window/mtopbargui.cpp" line="510"/>
         <source>Measurement File</source>
         <translation>Messdatei</translation>
     </message>
@@ -1912,164 +2049,177 @@ Versuchen Sie es erneut.</translation>
 <context>
     <name>Orvex</name>
     <message>
-        <location filename="../../window/orvex.cpp" line="200"/>
+        <location filename="../../window/orvex.cpp" line="186"/>
         <source>Control</source>
         <translation>Steuerung</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="244"/>
+        <location filename="../../window/orvex.cpp" line="230"/>
         <source>© Quenlo Messtechnik. All rights reserved.</source>
         <translation>© Quenlo Messtechnik. Alle Rechte vorbehalten.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="245"/>
+        <location filename="../../window/orvex.cpp" line="231"/>
         <source>Phone: </source>
         <translation>Telefon: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="245"/>
+        <location filename="../../window/orvex.cpp" line="231"/>
         <source>Fax: </source>
         <translation>Fax: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="246"/>
+        <location filename="../../window/orvex.cpp" line="232"/>
         <source>e-Mail: </source>
         <translation>E-Mail: </translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="347"/>
-        <location filename="../../window/orvex.cpp" line="922"/>
+        <location filename="../../window/orvex.cpp" line="333"/>
+        <location filename="../../window/orvex.cpp" line="832"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="653"/>
+        <location filename="../../window/orvex.cpp" line="627"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="114"/>
+        <location filename="../../window/orvex.cpp" line="105"/>
         <source>Scan still getting saved. Stoping the scan will also end the saving.
 Really stop scan?</source>
         <translation>Die Messung wird noch gespeichert. Das Beenden der Messung beendet auch das Speichern.
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="687"/>
+        <location filename="../../window/orvex.cpp" line="654"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="687"/>
+        <location filename="../../window/orvex.cpp" line="654"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="731"/>
-        <location filename="../../window/orvex.cpp" line="773"/>
-        <location filename="../../window/orvex.cpp" line="787"/>
+        <location filename="../../window/orvex.cpp" line="681"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="731"/>
+        <location filename="../../window/orvex.cpp" line="707"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="739"/>
+        <location filename="../../window/orvex.cpp" line="688"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="773"/>
+        <location filename="../../window/orvex.cpp" line="552"/>
+        <source>Settings that cannot be read, their defaults are used: %1</source>
+        <translation>Einstellungen, die nicht gelesen werden können, ihre Vorgaben werden verwendet: %1</translation>
+    </message>
+    <message>
+        <location filename="../../window/orvex.cpp" line="704"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="787"/>
+        <location filename="../../window/orvex.cpp" line="711"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="914"/>
+        <location filename="../../window/orvex.cpp" line="744"/>
+        <source>Device unplugged. Plug it in again, then Refresh and Initialize.</source>
+        <translation>Gerät abgezogen. Wieder einstecken, dann Aktualisieren und Initialisieren.</translation>
+    </message>
+    <message>
+        <location filename="../../window/orvex.cpp" line="745"/>
+        <source>Device unplugged; the recording ended, its file is complete: %1</source>
+        <translation>Gerät abgezogen; die Aufzeichnung wurde beendet, ihre Datei ist vollständig: %1</translation>
+    </message>
+    <message>
+        <location filename="../../window/orvex.cpp" line="824"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="915"/>
+        <location filename="../../window/orvex.cpp" line="825"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="916"/>
+        <location filename="../../window/orvex.cpp" line="826"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="917"/>
+        <location filename="../../window/orvex.cpp" line="827"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="918"/>
+        <location filename="../../window/orvex.cpp" line="828"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="919"/>
+        <location filename="../../window/orvex.cpp" line="829"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="923"/>
+        <location filename="../../window/orvex.cpp" line="833"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="943"/>
+        <location filename="../../window/orvex.cpp" line="853"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="944"/>
+        <location filename="../../window/orvex.cpp" line="854"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="944"/>
+        <location filename="../../window/orvex.cpp" line="854"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="989"/>
+        <location filename="../../window/orvex.cpp" line="899"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="989"/>
+        <location filename="../../window/orvex.cpp" line="899"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="991"/>
+        <location filename="../../window/orvex.cpp" line="901"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="992"/>
+        <location filename="../../window/orvex.cpp" line="902"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="855"/>
+        <location filename="../../window/orvex.cpp" line="872"/>
         <source>The file could not be read: %1</source>
         <translation>Die Datei konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="914"/>
+        <location filename="../../window/orvex.cpp" line="931"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
@@ -2117,17 +2267,17 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>DATA</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="134"/>
-        <source>the worksheet is full (%1 rows)</source>
-        <translation>das Tabellenblatt ist voll (%1 Zeilen)</translation>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="173"/>
+        <source>its worksheet is full (%1 rows)</source>
+        <translation>ihr Tabellenblatt ist voll (%1 Zeilen)</translation>
     </message>
     <message>
-        <location filename="../../engine/cxlsrecordwriter.cpp" line="228"/>
+        <location filename="../../engine/cxlsrecordwriter.cpp" line="288"/>
         <source>the last save has not ended after %1 s</source>
         <translation>die letzte Speicherung ist nach %1 s nicht beendet</translation>
     </message>
     <message>
-        <location filename="../../engine/ccsvrecordwriter.cpp" line="183"/>
+        <location filename="../../engine/ccsvrecordwriter.cpp" line="184"/>
         <source>the file was removed</source>
         <translation>die Datei wurde entfernt</translation>
     </message>
