@@ -18,7 +18,8 @@ splash "$out/pictures/splash.png" 'magnetic field measurement'
 splash "$out/pictures/splash-5KLV.png" '5KLV sensor array'
 
 flag() { convert -size 80x40 "${@:1:$#-1}" -define png:exclude-chunks=date,time -strip "${@: -1}"; }
-flag xc:'#ffce00' -fill '#000000' -draw 'rectangle 0,0 79,13' -fill '#dd0000' -draw 'rectangle 0,27 79,39' \
+# black, red, gold from the top
+flag xc:'#dd0000' -fill '#000000' -draw 'rectangle 0,0 79,13' -fill '#ffce00' -draw 'rectangle 0,27 79,39' \
   "$out/flags/German.png"
 flag xc:'#ffffff' -fill '#002395' -draw 'rectangle 0,0 26,39' -fill '#ed2939' -draw 'rectangle 53,0 79,39' \
   "$out/flags/French.png"

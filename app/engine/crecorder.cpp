@@ -17,6 +17,7 @@
 namespace {
 // Counter names tried before a recording gives up on a folder full of them.
 constexpr int kMaxNameAttempts = 10000;
+const QString kDateTimeStem = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
 } // namespace
 
 CRecorder::CRecorder(MSaveDataStruct &saveSettings, std::shared_ptr<BiffXl::BookModel> &book)
@@ -43,13 +44,27 @@ std::unique_ptr<CRecordWriter> CRecorder::createWriter()
 QString CRecorder::nextStem(const QDateTime &now, int attempt)
 {
     if (settings.prefixType == MSaveDataStruct::DateTimePrefix) {
-        const QString stem = now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+        const QString stem = now.toString(kDateTimeStem);
         return attempt == 0 ? stem : stem + QLatin1Char('_') + QString::number(attempt);
     }
-    const QString stem = QString::number(settings.fileCounter).rightJustified(4, QLatin1Char('0'));
+    const QString stem = stemPreview(settings);
     if (settings.fileCounter < std::numeric_limits<qint32>::max())
         ++settings.fileCounter;
     return stem;
+}
+
+QString CRecorder::stemPreview(const MSaveDataStruct &settings)
+{
+    if (settings.prefixType == MSaveDataStruct::DateTimePrefix)
+        return kDateTimeStem;
+    return QString::number(settings.fileCounter).rightJustified(4, QLatin1Char('0'));
+}
+
+QString CRecorder::fileName(const MSaveDataStruct &settings, const QString &stem)
+{
+    const QString suffix = settings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
+                                                                         : QStringLiteral(".xls");
+    return stem + QLatin1Char('_') + settings.fileNamePart + suffix;
 }
 
 QString CRecorder::folderOf(const MSaveDataStruct &settings, const QString &defaultFolder)
@@ -64,13 +79,10 @@ bool CRecorder::openFile(CRecordWriter &writer, const QString &defaultFolder, co
 {
     const qint32 counterBefore = settings.fileCounter;
     const QString folder = folderOf(settings, defaultFolder);
-    const QString suffix = settings.fileType == MSaveDataStruct::CsvFile ? QStringLiteral(".csv")
-                                                                         : QStringLiteral(".xls");
     QString path;
     QString previous;
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const QString stem = nextStem(now, attempt);
-        path = folder + QLatin1Char('/') + stem + QLatin1Char('_') + settings.fileNamePart + suffix;
+        path = folder + QLatin1Char('/') + fileName(settings, nextStem(now, attempt));
         if (writer.create(path)) {
             m_path = path;
             return true;

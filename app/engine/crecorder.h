@@ -36,6 +36,11 @@ public:
 
     // The folder a recording of these settings goes to.
     static QString folderOf(const MSaveDataStruct &settings, const QString &defaultFolder);
+    // The name of a file of these settings whose name starts with stem.
+    static QString fileName(const MSaveDataStruct &settings, const QString &stem);
+    // The stem as a preview shows it before the recording: the date-time
+    // pattern, or the counter the next file gets unless that name is taken.
+    static QString stemPreview(const MSaveDataStruct &settings);
 
     // Creates the file in the settings' folder (defaultFolder when that is
     // empty), never replacing one, and writes its header; header gets the

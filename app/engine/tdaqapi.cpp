@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLibrary>
 
-#include <cstdio>
 
 namespace {
 template <class Fn>
@@ -33,13 +32,12 @@ void TDaqApi::load(const QString &folder)
     lastCallFailed = false;
     const QString path = libraryPath(folder);
     QFile file(path);
+    // A trace like the engine's others: a plain run prints nothing of it.
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fputs("oqt dll not found!\n", stdout);
-        std::fflush(stdout);
+        qCDebug(lcEngine) << "oqt dll not found!";
         return;
     }
-    std::fputs("oqt dll found!\n", stdout);
-    std::fflush(stdout);
+    qCDebug(lcEngine) << "oqt dll found!";
     file.close();
 
     delete module;

@@ -61,13 +61,13 @@ void MDataSettingsGui::loadConfig()
 void MDataSettingsGui::updateGui()
 {
     m_rateBox->setValue(m_config.frequencyMs);
-    m_rangeBox->showRange(m_config.MeasurementRange);
+    m_config.MeasurementRange = m_rangeBox->showRange(m_config.MeasurementRange);
 }
 
 void MDataSettingsGui::prepareConfig()
 {
     m_config.frequencyMs = m_rateBox->value();
-    m_config.MeasurementRange = m_rangeBox->rangeFor(m_config.MeasurementRange);
+    m_config.MeasurementRange = m_rangeBox->currentIndex();
     saveConfig();
     emit sendBackToMain();
 }

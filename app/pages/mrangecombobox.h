@@ -3,9 +3,9 @@
 #include <QComboBox>
 
 // The measurement-range selector ("0,1 T" ... "20 T", index = range code).
-// A stored index it has no item for leaves the selection as it was, and the
-// stored index is then kept until the operator picks an item, so that a
-// range the box could not show is neither lost nor sent as -1.
+// A stored index it has no item for leaves the selection as it was; the page
+// then takes the range shown, so that what the box shows is what is stored
+// and sent to the device.
 class MRangeComboBox : public QComboBox
 {
     Q_OBJECT
@@ -14,12 +14,6 @@ public:
 
     explicit MRangeComboBox(QWidget *parent = nullptr);
 
-    // Selects the item of index when there is one.
-    void showRange(int index);
-    // The range to store: the selected item, or stored while the box does
-    // not show it.
-    int rangeFor(int stored) const;
-
-private:
-    bool m_showsStored = true;
+    // Selects the item of index when there is one; returns the range shown.
+    int showRange(int index);
 };

@@ -3,7 +3,9 @@
 #include "cconfigfile.h"
 #include "cdata.h"
 #include "inifilestatus.h"
+#include "crecorder.h"
 #include "pagemessage.h"
+#include "pageslog.h"
 #include "pagetext.h"
 
 #include <QComboBox>
@@ -171,6 +173,8 @@ void MSaveDataGui::makeConnections()
     connect(m_changeDirButton, &QPushButton::clicked, this, &MSaveDataGui::changeDirectory);
     connect(m_typeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &MSaveDataGui::updateCompletePath);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &MSaveDataGui::updateCompletePath);
+    // The preview names the file the counter gives.
+    connect(m_counterSpin, qOverload<int>(&QSpinBox::valueChanged), this, &MSaveDataGui::updateCompletePath);
     connect(m_saveButton, &QPushButton::clicked, this, &MSaveDataGui::saveSettings);
     connect(m_useButton, &QPushButton::clicked, this, &MSaveDataGui::useConfig);
     connect(m_defaultButton, &QPushButton::clicked, this, &MSaveDataGui::defaultConfig);
@@ -201,9 +205,14 @@ void MSaveDataGui::updateCompletePath()
     QString path = m_directoryValue->text();
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    path += m_prefixCombo->currentIndex() == 0 ? QStringLiteral("yyyy-MM-dd_hh-mm-ss__") : QStringLiteral("counter__");
-    path += cleanFileName();
-    path += m_typeCombo->currentIndex() != 0 ? QStringLiteral(".xls") : QStringLiteral(".csv");
+    // The name the recorder will give the file, with the date and time as a pattern.
+    MSaveDataStruct shown;
+    shown.prefixType = m_prefixCombo->currentIndex() == 0 ? MSaveDataStruct::DateTimePrefix
+                                                          : MSaveDataStruct::CounterPrefix;
+    shown.fileCounter = m_counterSpin->value();
+    shown.fileNamePart = cleanFileName();
+    shown.fileType = m_typeCombo->currentIndex() != 0 ? MSaveDataStruct::XlsFile : MSaveDataStruct::CsvFile;
+    path += CRecorder::fileName(shown, CRecorder::stemPreview(shown));
     m_completePathValue->setText(path);
 }
 
@@ -313,11 +322,18 @@ void MSaveDataGui::useConfig()
     takeSettings();
     m_data->saveSettings.averageMethod = m_averageMethod;
     m_data->saveSettings.averageName = m_averageMethodName;
-    const QFileInfo folder(m_data->recordFolder());
+    const QString folderPath = m_data->recordFolder();
+    // The default folder (the desktop) need not exist for a new user; a
+    // folder the operator chose is never made.
+    if (QDir::cleanPath(folderPath) == QDir::cleanPath(m_data->defaultFolder) && !QFileInfo::exists(folderPath)
+        && !QDir().mkpath(folderPath))
+        qCWarning(lcPages).noquote() << "The default folder" << folderPath << "cannot be made";
+    const QFileInfo folder(folderPath);
     if (!folder.isDir() || !folder.isWritable()) {
         showPageMessage(this, QMessageBox::Warning, tr("Warning"),
-                        tr("The folder %1 does not exist or cannot be written. No recording was started.")
-                            .arg(QDir::toNativeSeparators(folder.filePath())));
+                        tr("The folder %1 does not exist or cannot be written. Choose another one with "
+                           "\"%2\". No recording was started.")
+                            .arg(QDir::toNativeSeparators(folder.filePath()), m_changeDirButton->text()));
         return;
     }
     m_data->StartScan();

@@ -176,11 +176,12 @@ void MServiceGroup::readSerial()
         }
         if (text.count('#') < 2)
             text += DeviceProtocol::untilZero(m_port->readAll());
+        // A reply with "#" ends the detection, whole or not: with the port
+        // closed a recovery state could not be used.
+        m_recoveryTimer.stop();
         if (m_port->isOpen())
             m_port->close();
         if (text.count('#') == 2) {
-            // Only a whole version reply ends the wait for the recovery time.
-            m_recoveryTimer.stop();
             m_version = QString::fromUtf8(text).section(QLatin1Char('#'), 1, 1);
             qCDebug(lcFirmware).noquote() << text << "->" << m_version;
             m_recovery = false;

@@ -178,7 +178,7 @@ void MSettingsGui::loadConfig()
 void MSettingsGui::showDataRecord()
 {
     m_rateBox->setValue(m_dataConfig.frequencyMs);
-    m_rangeBox->showRange(m_dataConfig.MeasurementRange);
+    m_dataConfig.MeasurementRange = m_rangeBox->showRange(m_dataConfig.MeasurementRange);
     m_unitBox->setCurrentIndex(m_unitBox->findData(m_dataConfig.measurementUnit));
 }
 
@@ -230,7 +230,7 @@ void MSettingsGui::prepareConfig()
     emit sendStopData(true);
 
     m_dataConfig.frequencyMs = m_rateBox->value();
-    m_dataConfig.MeasurementRange = m_rangeBox->rangeFor(m_dataConfig.MeasurementRange);
+    m_dataConfig.MeasurementRange = m_rangeBox->currentIndex();
     // Without a unit selected the record's divisor stays; a loaded record
     // never holds one that cannot divide.
     if (m_unitBox->currentIndex() >= 0)

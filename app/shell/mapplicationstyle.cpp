@@ -2,6 +2,7 @@
 
 #include "cconfigfile.h"
 #include "inifilestatus.h"
+#include "mcodelook.h"
 #include "shelllog.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ QString styleResource(const QString &path)
 
 MApplicationStyle::MApplicationStyle(QObject *parent)
     : QObject(parent)
+    , m_codeLook(new MCodeLook(this))
 {
     qRegisterMetaType<MApplicationStyle::GuiSizeStates>();
 }
@@ -71,9 +73,11 @@ void MApplicationStyle::loadSettings()
 
 void MApplicationStyle::setStyle()
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_codeLook->beforeSheetChange();
         app->setStyleSheet(styleSheetFor(m_guiSizeState));
-    else
+        m_codeLook->afterSheetChange();
+    } else
         qCWarning(lcShell) << "No widget application to style";
     emit sizeChanged();
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class MCodeLook;
+
 // Keeps the GUI size, stores it in "ConfigFile.ini" and applies the matching
 // application style sheet: the plain look for Normal, the touch-friendly
 // tablet look for Large and ExtraLarge.
@@ -34,4 +36,6 @@ public slots:
 private:
     // Read before any settings are, so it must start at a defined size.
     GuiSizeStates m_guiSizeState = Normal;
+    // Each size starts from what the code gave the widgets, not from the size before.
+    MCodeLook *m_codeLook = nullptr;
 };

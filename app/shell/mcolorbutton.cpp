@@ -3,6 +3,26 @@
 #include <QColorDialog>
 #include <QMouseEvent>
 
+namespace {
+
+int luma(const QColor &c)
+{
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+}
+
+// The inverted colour, unless it is about as light as the colour itself (the
+// greys of the middle), where the text would vanish: then black or white.
+QColor textColorOn(const QColor &c)
+{
+    QColor inverted(255 - c.red(), 255 - c.green(), 255 - c.blue(), c.alpha());
+    constexpr int kLeastLumaStep = 32;
+    if (qAbs(luma(inverted) - luma(c)) >= kLeastLumaStep)
+        return inverted;
+    return luma(c) >= 128 ? QColor(0, 0, 0, c.alpha()) : QColor(255, 255, 255, c.alpha());
+}
+
+} // namespace
+
 MColorButton::MColorButton(QWidget *parent)
     : QPushButton(parent)
 {
@@ -19,8 +39,7 @@ MColorButton::MColorButton(QWidget *parent)
 void MColorButton::setColor(QColor _color)
 {
     m_color = _color;
-    const QColor inverted(255 - m_color.red(), 255 - m_color.green(), 255 - m_color.blue(),
-                          m_color.alpha());
+    const QColor inverted = textColorOn(m_color);
     const QString ir = QString::number(inverted.red());
     const QString ig = QString::number(inverted.green());
     const QString ib = QString::number(inverted.blue());

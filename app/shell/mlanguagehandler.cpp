@@ -143,9 +143,10 @@ void MLanguageHandler::removeLanguage()
 {
     if (m_currentLanguage != sourceLanguage())
         return;
+    // Qt refuses to remove a translator that is not installed: with the source
+    // language already in force there is nothing to remove, and nothing failed.
     QCoreApplication::removeTranslator(&m_qtTranslator);
-    if (!QCoreApplication::removeTranslator(&m_programTranslator))
-        warn(tr("Language removal"), tr("The application couldn't remove the current language!"));
+    QCoreApplication::removeTranslator(&m_programTranslator);
 }
 
 bool MLanguageHandler::installLanguage()

@@ -6,6 +6,7 @@
 #include "pagetext.h"
 #include "viewsupport.h"
 
+#include <QAudioDeviceInfo>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -357,6 +358,7 @@ void MNumericGui::setSettings(MAlarmSettingsStruct _settings)
     m_alarmSettings = _settings;
     const QUrl source = alarmSource();
     m_soundWarned = false;
+    m_audioOutput = AudioOutput::Unknown;
     for (int id = 0; id < ChannelIds; ++id) {
         m_beepTimers[id]->setInterval(m_alarmSettings.Interval);
         if (m_sounds[id] && m_sounds[id]->source() != source)
@@ -377,7 +379,7 @@ QSoundEffect *MNumericGui::sound(int id)
         m_sounds[id] = new QSoundEffect(this);
         connect(m_sounds[id], &QSoundEffect::statusChanged, this, [this, id] {
             if (m_sounds[id]->status() == QSoundEffect::Error)
-                warnSoundOnce(id);
+                warnSoundOnce(cannotPlay(m_sounds[id]->source()));
         });
         m_sounds[id]->setSource(alarmSource());
     }
@@ -389,20 +391,48 @@ void MNumericGui::beepSound()
     const int id = int(std::find(m_beepTimers.begin(), m_beepTimers.end(), sender()) - m_beepTimers.begin());
     if (id >= ChannelIds)
         return;
+    // Without an audio output every sound object would try the audio server
+    // again; none is made then.
+    if (!audioOutputAvailable()) {
+        warnSoundOnce(tr("The alarm sound cannot be played: there is no audio output."));
+        return;
+    }
     QSoundEffect *effect = sound(id);
     if (effect->status() == QSoundEffect::Error) {
-        warnSoundOnce(id);
+        warnSoundOnce(cannotPlay(effect->source()));
         return;
     }
     effect->play();
 }
 
-void MNumericGui::warnSoundOnce(int id)
+void MNumericGui::setAudioOutputProbe(std::function<bool()> probe)
+{
+    m_audioOutputProbe = std::move(probe);
+    m_audioOutput = AudioOutput::Unknown;
+}
+
+bool MNumericGui::audioOutputAvailable()
+{
+    if (m_audioOutput == AudioOutput::Unknown) {
+        const bool present = m_audioOutputProbe ? m_audioOutputProbe()
+                                                : !QAudioDeviceInfo::defaultOutputDevice().isNull();
+        m_audioOutput = present ? AudioOutput::Present : AudioOutput::Missing;
+    }
+    return m_audioOutput == AudioOutput::Present;
+}
+
+QString MNumericGui::cannotPlay(const QUrl &sound)
+{
+    return tr("The alarm sound %1 cannot be played.").arg(sound.toString());
+}
+
+void MNumericGui::warnSoundOnce(const QString &text)
 {
     if (m_soundWarned)
         return;
     m_soundWarned = true;
-    qCWarning(lcViews) << "Alarm sound cannot be played:" << m_sounds[id]->source().toString();
+    qCWarning(lcViews).noquote() << text;
+    emit sendWarning(text);
 }
 
 int MNumericGui::alarmOwner(QObject *button, bool isMax) const

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class CData;
 class CDevices;
@@ -39,11 +40,17 @@ public:
 
     MNumericGui(QWidget *parent, CData *data);
 
+    // Whether an audio output exists; asked once per alarm settings record
+    // (tests replace it).
+    void setAudioOutputProbe(std::function<bool()> probe);
+
 signals:
     void setThresholdMax(int channel, bool state, double value);
     void setThresholdMin(int channel, bool state, double value);
     void sendAverage(int avg);
     void sendAverageType(short type, QString typeString);
+    // An alarm sound that cannot play, told once for the operator.
+    void sendWarning(QString text);
 
 public slots:
     void setDataPointer(CData *dataPtr);
@@ -111,13 +118,17 @@ private:
     int alarmOwner(QObject *button, bool isMax) const;
     QUrl alarmSource() const;
     QSoundEffect *sound(int id);
-    void warnSoundOnce(int id);
+    bool audioOutputAvailable();
+    static QString cannotPlay(const QUrl &sound);
+    void warnSoundOnce(const QString &text);
     int groupChannels() const;
 
     std::array<QTimer *, ChannelIds> m_beepTimers {};
     std::array<QSoundEffect *, ChannelIds> m_sounds {};
     MAlarmSettingsStruct m_alarmSettings;
     bool m_soundWarned = false;
+    std::function<bool()> m_audioOutputProbe;
+    enum class AudioOutput { Unknown, Present, Missing } m_audioOutput = AudioOutput::Unknown;
     std::array<QString, ChannelIds> m_labelTexts;
     CData *m_data;
     MSaveConfigStruct m_config;

@@ -9,12 +9,16 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLoggingCategory>
 #include <QScrollArea>
 
 int main(int argc, char **argv)
 {
     // A flooding device or a failing transfer must not fill the log.
     CLogThrottle::Installation logThrottle;
+    // Debug traces are for developers: a plain run prints warnings only.
+    // QT_LOGGING_RULES takes precedence over this and turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     registerEngineMetaTypes();
     qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");

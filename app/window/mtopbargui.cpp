@@ -309,6 +309,12 @@ void MTopBarGui::applyStartLook(bool measuring)
         setTips(startButton, tr("Begin the measurement"), true);
         startButton->setIcon(QIcon(QStringLiteral(":/Pictures/start")));
     }
+    // The rows may hold a width taken before the text changed (they are
+    // rebuilt on every resize): lay them out again, so that no text is cut.
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
 }
 
 void MTopBarGui::setDeviceActive(bool state)

@@ -350,11 +350,11 @@ void Orvex::createLayouts()
 
 void Orvex::createGestures()
 {
-    swipeEater = new SwipeGestureEater(this);
+    swipeEater = std::make_unique<SwipeGestureEater>();
     const QList<QWidget *> filtered{plotSettingsPage, dataSettingsPage, consolePage, savePlotPage, saveDataPage,
                                     sensorsPage, aboutPage, alarmPage, languagePage, settingsPage, developerPage, this};
     for (QWidget *widget : filtered)
-        widget->installEventFilter(swipeEater);
+        widget->installEventFilter(swipeEater.get());
     swipeRecognizer = new SwipeGestureRecognizer;
     swipeRecognizer->setGestureType(QGestureRecognizer::registerRecognizer(swipeRecognizer));
 }
@@ -414,6 +414,7 @@ void Orvex::connectSignals()
     connect(scan, &CScan::sendOffsetReady, channels, &MChannelWidget::updateOffset);
     connect(scan, &CScan::sendOffsetReady, numeric, &MNumericGui::updateOffset);
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);
+    connect(numeric, &MNumericGui::sendWarning, mainStatusBar, qOverload<QString>(&MStatusBar::showMessage));
 
     connect(data, &CData::saveStoped, topBar, &MTopBarGui::handleSaveStop);
     connect(data, &CData::saveStarted, topBar, &MTopBarGui::handleSaveStart);
@@ -475,12 +476,16 @@ void Orvex::connectSignals()
     connect(languageHandler, &MLanguageHandler::sendCurrentLanguage, languagePage, &MLanguageGui::setCurrentLanguage);
     connect(languagePage, &MLanguageGui::sendLanguageChanged, languageHandler, &MLanguageHandler::setNewLanguage);
     connect(languageHandler, &MLanguageHandler::sendUpdateLanguage, this, &Orvex::updateLanguage);
+    // A box before the window is up would block start-up on a black screen.
     connect(languageHandler, &MLanguageHandler::sendWarning, this, [this](QString title, QString text) {
-        QMessageBox::warning(this, title, text);
+        if (topLevel()->isVisible())
+            QMessageBox::warning(this, title, text);
+        else
+            mainStatusBar->showMessage(title + QStringLiteral(": ") + text);
     });
-    connect(swipeEater, &SwipeGestureEater::gestureRight, this, &Orvex::backToMainPage);
-    connect(swipeEater, &SwipeGestureEater::sendExit, this, &Orvex::backToMainPage);
-    connect(swipeEater, &SwipeGestureEater::toogleFullscreen, this, &Orvex::handleFullscreenToogle);
+    connect(swipeEater.get(), &SwipeGestureEater::gestureRight, this, &Orvex::backToMainPage);
+    connect(swipeEater.get(), &SwipeGestureEater::sendExit, this, &Orvex::backToMainPage);
+    connect(swipeEater.get(), &SwipeGestureEater::toogleFullscreen, this, &Orvex::handleFullscreenToogle);
     for (SlidingStackedWidget *stack : {outerStack, innerStack}) {
         connect(stack, &SlidingStackedWidget::animationFinished, numeric, &MNumericGui::startUpdate);
         connect(stack, &SlidingStackedWidget::animationFinished, plot, &CCustomPlot::enableReplot);

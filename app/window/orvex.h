@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <memory>
+
 #include <qcustomplot.h>
 
 #include <memory>
@@ -225,7 +227,8 @@ private:
     QLabel *middleTime = nullptr;
     QLabel *upperTime = nullptr;
     QLabel *xAxisText = nullptr;
-    SwipeGestureEater *swipeEater = nullptr;
+    // Without a parent: a child widget would be shown over the tool bar and take its clicks.
+    std::unique_ptr<SwipeGestureEater> swipeEater;
     SwipeGestureRecognizer *swipeRecognizer = nullptr;
     FileChooser fileChooser;
 };

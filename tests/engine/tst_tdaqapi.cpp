@@ -7,19 +7,31 @@
 #include <unistd.h>
 
 namespace {
-// What load writes to the standard output.
-QByteArray stdoutOf(TDaqApi &api, const QString &folder)
+QStringList g_traces;
+
+void keepEngineTrace(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtDebugMsg && QByteArray(context.category) == "orvex.engine")
+        g_traces << text;
+}
+
+// The engine's traces of load, and whether anything reached the standard output.
+QStringList tracesOf(TDaqApi &api, const QString &folder, QByteArray *printed)
 {
     TestWorkDir capture;
     std::fflush(stdout);
     const int saved = dup(fileno(stdout));
     if (!std::freopen(qPrintable(capture.filePath("out.txt")), "w", stdout))
-        return "cannot capture";
+        return {QStringLiteral("cannot capture")};
+    g_traces.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepEngineTrace);
     api.load(folder);
+    qInstallMessageHandler(previous);
     std::fflush(stdout);
     dup2(saved, fileno(stdout));
     close(saved);
-    return capture.readFile("out.txt");
+    *printed = capture.readFile("out.txt");
+    return g_traces;
 }
 } // namespace
 
@@ -32,7 +44,9 @@ private slots:
         TestWorkDir dir;
         QVERIFY(dir.isValid());
         TDaqApi api;
-        QCOMPARE(stdoutOf(api, dir.path()), QByteArray("oqt dll not found!\n"));
+        QByteArray printed;
+        QCOMPARE(tracesOf(api, dir.path(), &printed), QStringList{"oqt dll not found!"});
+        QVERIFY2(printed.isEmpty(), printed.constData());
         QVERIFY(!api.allResolved);
         QVERIFY(!api.lastCallFailed);
         QVERIFY(api.DAQStop == nullptr);
@@ -52,7 +66,9 @@ private slots:
     void allTenResolve()
     {
         TDaqApi api;
-        QCOMPARE(stdoutOf(api, FAKE_OQTX_COMPLETE), QByteArray("oqt dll found!\n"));
+        QByteArray printed;
+        QCOMPARE(tracesOf(api, FAKE_OQTX_COMPLETE, &printed), QStringList{"oqt dll found!"});
+        QVERIFY2(printed.isEmpty(), printed.constData());
         QVERIFY(api.allResolved);
         QVERIFY(api.module && api.module->isLoaded());
         char connected = 0;

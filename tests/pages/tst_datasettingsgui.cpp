@@ -65,8 +65,8 @@ private slots:
             << Keys{{"frequencyMs", "50"}, {"MeasurementRange", "0"}, {"measurementUnit", "1000"}, {"measurementSamplingRate", "7"}};
         QTest::newRow("divisor G kept") << dataFile(2, 1, 100) << 2 << "0,5 T"
             << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "1"}, {"measurementUnit", "100"}, {"measurementSamplingRate", "7"}};
-        QTest::newRow("unknown range kept, never -1") << dataFile(2, 7, 1) << 2 << "0,1 T"
-            << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "7"}, {"measurementUnit", "1"}, {"measurementSamplingRate", "7"}};
+        QTest::newRow("unknown range: the range shown is stored") << dataFile(2, 7, 1) << 2 << "0,1 T"
+            << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "0"}, {"measurementUnit", "1"}, {"measurementSamplingRate", "7"}};
         QTest::newRow("divisor 0 loads as 1000") << dataFile(2, 2, 0) << 2 << "3 T"
             << Keys{{"frequencyMs", "2"}, {"MeasurementRange", "2"}, {"measurementUnit", "1000"}, {"measurementSamplingRate", "7"}};
     }
@@ -85,6 +85,8 @@ private slots:
         QCOMPARE(sent.count(), 1);
         QCOMPARE(rateBox(page)->value(), shownRate);
         QCOMPARE(rangeBox(page)->currentText(), shownRange);
+        // What is sent at loading is the range shown as well.
+        QCOMPARE(sent.at(0).at(0).value<MDataSettingsStruct>().MeasurementRange, saved.value("MeasurementRange").toInt());
         QSignalSpy back(&page, &QSlide::sendBackToMain);
         PageTest::button(&page, "Save")->click();
         QCOMPARE(back.count(), 1);

@@ -70,10 +70,10 @@ private slots:
         QTest::addColumn<int>("prefix");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date, csv, no slash") << "/data/runs" << 0 << 0 << "/data/runs/yyyy-MM-dd_hh-mm-ss__probe.csv";
-        QTest::newRow("folder ending in slash") << "/data/runs/" << 0 << 0 << "/data/runs/yyyy-MM-dd_hh-mm-ss__probe.csv";
-        QTest::newRow("empty folder") << "" << 0 << 0 << "yyyy-MM-dd_hh-mm-ss__probe.csv";
-        QTest::newRow("counter, xls") << "/data" << 1 << 1 << "/data/counter__probe.xls";
+        QTest::newRow("date, csv, no slash") << "/data/runs" << 0 << 0 << "/data/runs/yyyy-MM-dd_hh-mm-ss_probe.csv";
+        QTest::newRow("folder ending in slash") << "/data/runs/" << 0 << 0 << "/data/runs/yyyy-MM-dd_hh-mm-ss_probe.csv";
+        QTest::newRow("empty folder") << "" << 0 << 0 << "yyyy-MM-dd_hh-mm-ss_probe.csv";
+        QTest::newRow("counter, xls") << "/data" << 1 << 1 << "/data/0000_probe.xls";
     }
     void preview()
     {
@@ -97,12 +97,12 @@ private slots:
             PageTest::button(p.page.get(), "Change Directory")->click();
             QCOMPARE(answer.captions, QStringList{"Change Directory"});
         }
-        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss__probe.csv");
+        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss_probe.csv");
         {
             PageTest::FileDialogAnswer cancel{QString()};
             PageTest::button(p.page.get(), "Change Directory")->click();
         }
-        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss__probe.csv");
+        QCOMPARE(p.preview(), p.dir.filePath("runs") + "/yyyy-MM-dd_hh-mm-ss_probe.csv");
     }
 
     void forbiddenCharactersRemoved()
@@ -111,7 +111,7 @@ private slots:
         p.show("/d", 0, 0);
         p.name()->setText("a:b*c");
         QCOMPARE(p.name()->text(), QString("abc"));
-        QCOMPARE(p.preview(), QString("/d/yyyy-MM-dd_hh-mm-ss__abc.csv"));
+        QCOMPARE(p.preview(), QString("/d/yyyy-MM-dd_hh-mm-ss_abc.csv"));
         p.name()->setText(QStringLiteral("\\/:*?\"<>|x"));
         QCOMPARE(p.name()->text(), QString("x"));
     }
@@ -174,7 +174,7 @@ private slots:
         QSettings file(CConfigFile::fileName(), QSettings::IniFormat);
         const QMap<QString, QString> expected{
             {"LogFileAsIdx", "1"}, {"LogFilePrFixIdx", "1"}, {"LogFileCount", "42"}, {"LogFileName", "probe"},
-            {"LogFileIn", "/d/e/counter__probe.xls"}, {"LogFilePath", "/d/e"}, {"measurementSamplingRate", "0"},
+            {"LogFileIn", "/d/e/0042_probe.xls"}, {"LogFilePath", "/d/e"}, {"measurementSamplingRate", "0"},
             {"averageSelected", "1"}};
         QMap<QString, QString> actual;
         for (const QString &key : file.childKeys())
@@ -185,7 +185,7 @@ private slots:
         MSaveDataGui again(nullptr, &other);
         QCOMPARE(other.saveSettings.fileCounter, 42);
         QCOMPARE(other.saveSettings.folder, QString("/d/e"));
-        QCOMPARE(other.saveSettings.completePathText, QString("/d/e/counter__probe.xls"));
+        QCOMPARE(other.saveSettings.completePathText, QString("/d/e/0042_probe.xls"));
     }
 
     // Missing keys fall back; indexes no item has read as the first item.
@@ -229,6 +229,8 @@ private slots:
         QCOMPARE(back.count(), 1);
         QCOMPARE(measurementFiles(p.dir.path()), QStringList{"0007_probe.csv"});
         QCOMPARE(p.counter()->value(), 8);
+        // The preview names the next file as it will be written.
+        QCOMPARE(p.preview(), p.dir.path() + "/0008_probe.csv");
         p.data.StopScan();
         const QByteArray first = p.dir.readFile("0007_probe.csv");
         QVERIFY(!first.isEmpty());
@@ -249,6 +251,9 @@ private slots:
         QCOMPARE(files.size(), 1);
         const QRegularExpression name("^\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d_probe\\.csv$");
         QVERIFY2(name.match(files.at(0)).hasMatch(), qPrintable(files.at(0)));
+        // The preview is the name written, with the date and time as a pattern.
+        QCOMPARE(p.preview(), p.dir.path() + "/yyyy-MM-dd_hh-mm-ss_probe.csv");
+        QCOMPARE(p.preview().size(), p.dir.path().size() + 1 + files.at(0).size());
         const QString firstName = files.at(0);
         const QByteArray first = p.dir.readFile(firstName);
         p.start();
@@ -278,12 +283,27 @@ private slots:
         p.start();
         QCOMPARE(answer.titles, QStringList{"Warning"});
         QVERIFY2(answer.texts.at(0).contains(folder), qPrintable(answer.texts.at(0)));
+        QVERIFY2(answer.texts.at(0).contains("Change Directory"), qPrintable(answer.texts.at(0)));
+        QVERIFY2(!QFileInfo(p.dir.filePath("no")).exists(), "a folder the operator chose was made");
         QVERIFY(answer.plain.at(0));
         QVERIFY(!p.data.saving);
         QCOMPARE(started.count(), 0);
         QCOMPARE(back.count(), 0);
         QCOMPARE(p.data.saveSettings.fileCounter, 3);
         QCOMPARE(measurementFiles(p.dir.path()), QStringList());
+    }
+
+    // A new user's desktop may not exist yet: the default folder is made at
+    // the first recording, and the file goes there.
+    void missingDefaultFolderIsMade()
+    {
+        SavePage p;
+        p.data.defaultFolder = p.dir.filePath("home/Desktop");
+        p.show(p.data.defaultFolder, 1, 0);
+        p.start();
+        QVERIFY(p.data.saving);
+        p.data.StopScan();
+        QCOMPARE(measurementFiles(p.data.defaultFolder), QStringList{"0000_probe.csv"});
     }
 
     void methodReportedGoesToStoreAtOnce()

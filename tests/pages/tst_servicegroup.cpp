@@ -26,8 +26,8 @@ class tst_ServiceGroup : public QObject
 private slots:
     void versionShown_data();
     void versionShown();
-    void noValidReplyGivesRecovery_data();
-    void noValidReplyGivesRecovery();
+    void replyDecidesRecovery_data();
+    void replyDecidesRecovery();
     void firstOpenablePortIsUsed();
     void noMatchingPortStaysHidden();
     void serviceRequestWithoutAnswer_data();
@@ -77,18 +77,24 @@ void tst_ServiceGroup::versionShown()
     QCOMPARE(group->serviceLabel()->text(), QStringLiteral("VaVa-Dididi (v. 2.7-rc1)"));
 }
 
-void tst_ServiceGroup::noValidReplyGivesRecovery_data()
+void tst_ServiceGroup::replyDecidesRecovery_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("silence") << "silent";
-    QTest::newRow("short reply") << "short";
-    QTest::newRow("garbled reply") << "garbled";
-    QTest::newRow("stray FlaOK") << "flaok";
+    QTest::addColumn<bool>("recovery");
+    QTest::newRow("silence") << "silent" << true;
+    QTest::newRow("short reply") << "short" << true;
+    QTest::newRow("garbled reply") << "garbled" << true;
+    QTest::newRow("stray FlaOK") << "flaok" << true;
+    // Not a version, but the bridge answered: the port is closed and no
+    // recovery state follows that would need it.
+    QTest::newRow("three #") << "hashes" << false;
+    QTest::newRow("one #") << "onehash" << false;
 }
 
-void tst_ServiceGroup::noValidReplyGivesRecovery()
+void tst_ServiceGroup::replyDecidesRecovery()
 {
     QFETCH(QString, mode);
+    QFETCH(bool, recovery);
     FakeBridge bridge;
     QVERIFY(bridge.start(nextLog(), {"--mode", mode}));
     auto group = makeGroup({{bridge.path(), dueDescription}});
@@ -96,6 +102,14 @@ void tst_ServiceGroup::noValidReplyGivesRecovery()
     QTRY_COMPARE_WITH_TIMEOUT(bridge.received(), QByteArray("KELAver"), 2000);
     QTest::qWait(testTimings().recoveryMs / 2);
     QVERIFY2(group->isHidden(), "the group was shown before the recovery time ran out");
+    if (!recovery) {
+        QVERIFY(!group->serialPort()->isOpen());
+        QTest::qWait(testTimings().recoveryMs * 2);
+        QVERIFY(!group->inRecovery());
+        QVERIFY(group->isHidden());
+        QVERIFY(!group->serviceLabel()->text().contains(QLatin1String("RECOVERY")));
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!group->isHidden(), testTimings().recoveryMs * 2);
     QCOMPARE(group->serviceLabel()->text(), QStringLiteral("VaVa-Dididi (RECOVERY)"));
     QVERIFY(group->inRecovery());

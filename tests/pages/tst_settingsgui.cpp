@@ -191,7 +191,8 @@ private slots:
         QCOMPARE(PageTest::iniGroup("dataConfig.ini", "Data").value("measurementUnit"), QString("50"));
     }
 
-    void unknownRangeKeptNeverMinusOne()
+    // The box keeps what it showed; that range, never 9 nor -1, is stored and sent.
+    void unknownRangeStoresTheRangeShown()
     {
         TestWorkDir dir;
         QVERIFY(dir.writeFile("dataConfig.ini", "[Data]\nMeasurementRange=1\n"));
@@ -201,7 +202,8 @@ private slots:
         QCOMPARE(p.range()->currentText(), QString("0,5 T"));
         QSignalSpy data(&p.page, &MSettingsGui::sendDataSettings);
         p.save();
-        QCOMPARE(data.at(0).at(0).value<MDataSettingsStruct>().MeasurementRange, 9);
+        QCOMPARE(data.at(0).at(0).value<MDataSettingsStruct>().MeasurementRange, 1);
+        QCOMPARE(PageTest::iniGroup("dataConfig.ini", "Data").value("MeasurementRange"), QString("1"));
     }
 
     void visibilityFollowsCheckBoxes()

@@ -86,7 +86,7 @@ private slots:
     void firstRunCopiesTheCataloguesOnce();
     void switchingLoadsAndRemovesTranslators();
     void storedChoiceIsUsedAtTheNextStart();
-    void englishWhileEnglishWarnsButRetranslates();
+    void englishWhileEnglishRetranslatesWithoutWarning();
     void storedLanguageWithoutFileStaysEnglish();
     void languageWithoutQtCatalogue();
     void serializedStoredLanguageIsMissing();
@@ -179,11 +179,11 @@ void TestLanguageHandler::storedChoiceIsUsedAtTheNextStart()
     QCOMPARE(programText(), QString("Speichern"));
 }
 
-void TestLanguageHandler::englishWhileEnglishWarnsButRetranslates()
+void TestLanguageHandler::englishWhileEnglishRetranslatesWithoutWarning()
 {
     StartedHandler s;
     QVERIFY(s.handler.setNewLanguage("English-GB"));
-    QCOMPARE(s.warningTitles(), QStringList{"Language removal"});
+    QVERIFY2(s.warnings.isEmpty(), qPrintable(s.warningTitles().join(", ")));
     QCOMPARE(s.update.count(), 2);
 }
 

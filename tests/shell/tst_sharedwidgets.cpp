@@ -50,6 +50,19 @@ void TestSharedWidgets::colourStylesTheCheckedButton_data()
                                             << ".MColorButton:checked{ background-color: rgb(255,255,255); "
                                                "color: rgb(0,0,0); border: 1px solid rgb(0,0,0); } "
                                             << ".MColorButton:hover{ border: 2px outset rgb(0,0,0); } ";
+    // The palette's grey inverts to nearly itself: its label would vanish.
+    QTest::newRow("gray gives black text") << QColor(QStringLiteral("gray"))
+                                           << ".MColorButton:checked{ background-color: rgb(128,128,128); "
+                                              "color: rgb(0,0,0); border: 1px solid rgb(0,0,0); } "
+                                           << ".MColorButton:hover{ border: 2px outset rgb(0,0,0); } ";
+    QTest::newRow("dark grey gives white text") << QColor(115, 115, 115)
+                                                << ".MColorButton:checked{ background-color: rgb(115,115,115); "
+                                                   "color: rgb(255,255,255); border: 1px solid rgb(255,255,255); } "
+                                                << ".MColorButton:hover{ border: 2px outset rgb(255,255,255); } ";
+    QTest::newRow("magenta keeps its inverse") << QColor(Qt::magenta)
+                                               << ".MColorButton:checked{ background-color: rgb(255,0,255); "
+                                                  "color: rgb(0,255,0); border: 1px solid rgb(0,255,0); } "
+                                               << ".MColorButton:hover{ border: 2px outset rgb(0,255,0); } ";
 }
 
 void TestSharedWidgets::colourStylesTheCheckedButton()

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QImageReader>
 #include <QSvgRenderer>
 #include <QTest>
@@ -11,6 +12,7 @@ class TestShellResources : public QObject
 private slots:
     void picturesAreThere_data();
     void picturesAreThere();
+    void germanFlagIsBlackRedGold();
     void catalogueLoads_data();
     void catalogueLoads();
     void digitFontLoads();
@@ -47,6 +49,19 @@ void TestShellResources::picturesAreThere()
         QCOMPARE(reader.format(), QByteArray("png"));
         QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
     }
+}
+
+void TestShellResources::germanFlagIsBlackRedGold()
+{
+    const QImage flag(QStringLiteral(":/m_languagegui/German"));
+    QVERIFY(!flag.isNull());
+    const int x = flag.width() / 2;
+    const QColor top = flag.pixelColor(x, flag.height() / 6);
+    const QColor middle = flag.pixelColor(x, flag.height() / 2);
+    const QColor bottom = flag.pixelColor(x, flag.height() * 5 / 6);
+    QVERIFY2(top.lightness() < 40, qPrintable(top.name()));
+    QVERIFY2(middle.red() > 180 && middle.green() < 60 && middle.blue() < 60, qPrintable(middle.name()));
+    QVERIFY2(bottom.red() > 200 && bottom.green() > 160 && bottom.blue() < 60, qPrintable(bottom.name()));
 }
 
 void TestShellResources::catalogueLoads_data()

@@ -39,7 +39,8 @@ int g_soundWarnings = 0;
 QtMessageHandler g_previousHandler = nullptr;
 void countSoundWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.contains(QLatin1String("Alarm sound cannot be played")))
+    if (type == QtWarningMsg && message.contains(QLatin1String("alarm sound"))
+        && message.contains(QLatin1String("cannot be played")))
         ++g_soundWarnings;
     g_previousHandler(type, context, message);
 }
@@ -489,8 +490,26 @@ private slots:
             QCOMPARE(beepTimer(id)->interval(), 300);
     }
 
+    void unplayableSoundWarnsOnce_data()
+    {
+        QTest::addColumn<bool>("audioOutput");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("soundObjects");
+        // Without an audio server no sound object is made, so none asks it again.
+        QTest::newRow("no audio output") << false << "there is no audio output" << 0;
+        QTest::newRow("missing sound file") << true << "missing.wav cannot be played" << 2; // one per alarming channel
+    }
     void unplayableSoundWarnsOnce()
     {
+        QFETCH(bool, audioOutput);
+        QFETCH(QString, told);
+        QFETCH(int, soundObjects);
+        int probes = 0;
+        m_page->setAudioOutputProbe([&probes, audioOutput] {
+            ++probes;
+            return audioOutput;
+        });
+        QSignalSpy warnings(m_page.get(), &MNumericGui::sendWarning);
         g_soundWarnings = 0;
         g_previousHandler = qInstallMessageHandler(countSoundWarnings);
         m_page->setSettings(MAlarmSettingsStruct(false, m_dir->filePath(QStringLiteral("missing.wav")), 5));
@@ -500,10 +519,14 @@ private slots:
             alarmMax(id)->setChecked(true);
         }
         window(1);
-        QTest::qWait(300); // dozens of beeps on two channels
+        QTRY_COMPARE_WITH_TIMEOUT(warnings.count(), 1, 10000);
+        QTest::qWait(300); // dozens of beeps more on two channels
         qInstallMessageHandler(g_previousHandler);
-        QCOMPARE(m_page->findChildren<QSoundEffect *>().size(), 2); // one per alarming channel
+        QCOMPARE(m_page->findChildren<QSoundEffect *>().size(), soundObjects);
         QCOMPARE(g_soundWarnings, 1);
+        QCOMPARE(warnings.count(), 1);
+        QVERIFY2(warnings.at(0).at(0).toString().contains(told), qPrintable(warnings.at(0).at(0).toString()));
+        QCOMPARE(probes, 1);
     }
 
     void loadAndSaveAmount_data()

@@ -3,6 +3,8 @@
 #include "modalanswer.h"
 #include "testworkdir.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QInputDialog>
 #include <QMetaEnum>
 #include <QSignalSpy>
@@ -61,6 +63,16 @@ QTimer *answerPassword(const QString &text, DialogSeen *seen = nullptr)
         }
     });
 }
+// A handle in a window, checking an access file with the four passwords below.
+struct FourLevels
+{
+    FourLevels() { written = writeAccessFile(path, {"adm-Pw1", "svc-Pw2", "su-Pw3", "bööt-Pw4"}); }
+    TestWorkDir dir;
+    const QString path = dir.filePath(QStringLiteral("access.ini"));
+    QWidget window;
+    MAdminHandle handle{&window};
+    bool written = false;
+};
 } // namespace
 
 class TestAdminHandle : public QObject
@@ -72,6 +84,7 @@ private slots:
     void dialogDecidesLevel_data();
     void dialogDecidesLevel();
     void dialogLooksAsSpecified();
+    void windowAnswersWhileTheKeysAreDerived();
     void sharedPasswordTakesFirstInOrder();
     void unusableEntriesGrantNothing();
     void handleTakesNoClicks();
@@ -119,12 +132,10 @@ void TestAdminHandle::dialogDecidesLevel()
 {
     QFETCH(QString, answer);
     QFETCH(int, level);
-    TestWorkDir dir;
-    const QString path = dir.filePath(QStringLiteral("access.ini"));
-    QVERIFY(writeAccessFile(path, {"adm-Pw1", "svc-Pw2", "su-Pw3", "bööt-Pw4"}));
-    QWidget window;
-    MAdminHandle handle(&window);
-    handle.setAccessFile(path);
+    FourLevels levels;
+    QVERIFY(levels.written);
+    MAdminHandle &handle = levels.handle;
+    handle.setAccessFile(levels.path);
     QSignalSpy spy(&handle, &MAdminHandle::sendAdminStatus);
 
     answerPassword(answer);
@@ -149,6 +160,35 @@ void TestAdminHandle::dialogLooksAsSpecified()
     QCOMPARE(seen.label, QStringLiteral("Please insert the password:"));
     QCOMPARE(seen.echo, QLineEdit::Password);
     QVERIFY(seen.initialText.isEmpty());
+}
+
+// The check runs beside the GUI thread: its events go on (the window is
+// painted) while the wait cursor shows, and only then is the level known.
+void TestAdminHandle::windowAnswersWhileTheKeysAreDerived()
+{
+    FourLevels levels;
+    QVERIFY(levels.written);
+    MAdminHandle &handle = levels.handle;
+    handle.setAccessFile(levels.path);
+    QSignalSpy spy(&handle, &MAdminHandle::sendAdminStatus);
+    bool busySeen = false;
+    int statusBeforeAnswer = -1;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        if (cursor && cursor->shape() == Qt::WaitCursor && !busySeen) {
+            busySeen = true;
+            statusBeforeAnswer = spy.count();
+        }
+    });
+    watcher.start(0);
+    answerPassword(QStringLiteral("wrong"));
+    QCOMPARE(handle.showAdminDialog(), MAdminHandle::User);
+    watcher.stop();
+    QVERIFY2(busySeen, "no event ran while the keys were derived");
+    QCOMPARE(statusBeforeAnswer, 0);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestAdminHandle::sharedPasswordTakesFirstInOrder()

@@ -144,72 +144,72 @@
         <translation>Zähler</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="90"/>
+        <location filename="../../engine/crecorder.cpp" line="102"/>
         <source>The measurement file %1 cannot be created: %2</source>
         <translation>Die Messdatei %1 kann nicht angelegt werden: %2</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="98"/>
+        <location filename="../../engine/crecorder.cpp" line="110"/>
         <source>Recording %1 ended: %2.</source>
         <translation>Aufzeichnung %1 beendet: %2.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="103"/>
+        <location filename="../../engine/crecorder.cpp" line="115"/>
         <source>The rows of its last save are kept in %1.</source>
         <translation>Die Zeilen ihrer letzten Sicherung bleiben in %1 erhalten.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="103"/>
+        <location filename="../../engine/crecorder.cpp" line="115"/>
         <source>The rows written before are kept in %1.</source>
         <translation>Die zuvor geschriebenen Zeilen bleiben in %1 erhalten.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="114"/>
+        <location filename="../../engine/crecorder.cpp" line="126"/>
         <source>the disk is full</source>
         <translation>der Datenträger ist voll</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="116"/>
+        <location filename="../../engine/crecorder.cpp" line="128"/>
         <source>its folder is gone</source>
         <translation>ihr Ordner ist nicht mehr da</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="118"/>
+        <location filename="../../engine/crecorder.cpp" line="130"/>
         <source>its file was removed</source>
         <translation>ihre Datei wurde entfernt</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="126"/>
+        <location filename="../../engine/crecorder.cpp" line="138"/>
         <source>An XLS save needs about %1 MB free.</source>
         <translation>Eine XLS-Sicherung braucht etwa %1 MB freien Platz.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="147"/>
+        <location filename="../../engine/crecorder.cpp" line="159"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="147"/>
+        <location filename="../../engine/crecorder.cpp" line="159"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="147"/>
+        <location filename="../../engine/crecorder.cpp" line="159"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="147"/>
+        <location filename="../../engine/crecorder.cpp" line="159"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="167"/>
+        <location filename="../../engine/crecorder.cpp" line="179"/>
         <source>Measurements cannot be recorded to this file type.</source>
         <translation>In diesen Dateityp können keine Messungen aufgezeichnet werden.</translation>
     </message>
     <message>
-        <location filename="../../engine/crecorder.cpp" line="224"/>
+        <location filename="../../engine/crecorder.cpp" line="236"/>
         <source>The file counter cannot be stored in %1: %2.</source>
         <translation>Der Dateizähler kann nicht in %1 gespeichert werden: %2.</translation>
     </message>
@@ -504,12 +504,12 @@
 <context>
     <name>MAdminHandle</name>
     <message>
-        <location filename="../../window/madminhandle.cpp" line="36"/>
+        <location filename="../../window/madminhandle.cpp" line="43"/>
         <source>Insert password</source>
         <translation>Passwort eingeben</translation>
     </message>
     <message>
-        <location filename="../../window/madminhandle.cpp" line="36"/>
+        <location filename="../../window/madminhandle.cpp" line="43"/>
         <source>Please insert the password:</source>
         <translation>Bitte geben Sie das Passwort ein:</translation>
     </message>
@@ -605,7 +605,7 @@ Rechtsklick, um eine Farbe zuzuweisen</translation>
     <message>
         <location filename="../../views/mchannelwidget.cpp" line="367"/>
         <source>Peak-Peak</source>
-        <translation>Spitze-Spitze</translation>
+        <translation>Sp.-Sp.</translation>
     </message>
     <message>
         <location filename="../../views/mchannelwidget.cpp" line="375"/>
@@ -795,32 +795,22 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
         <translation>Das Programm konnte den Sprachordner nicht finden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="148"/>
-        <source>Language removal</source>
-        <translation>Sprache entfernen</translation>
-    </message>
-    <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="148"/>
-        <source>The application couldn&apos;t remove the current language!</source>
-        <translation>Das Programm konnte die aktuelle Sprache nicht entfernen!</translation>
-    </message>
-    <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="161"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
         <source>Load language</source>
         <translation>Sprache laden</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="161"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="162"/>
         <source>The application couldn&apos;t load the new language file!</source>
         <translation>Das Programm konnte die neue Sprachdatei nicht laden!</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="167"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="168"/>
         <source>Install language</source>
         <translation>Sprache einrichten</translation>
     </message>
     <message>
-        <location filename="../../shell/mlanguagehandler.cpp" line="167"/>
+        <location filename="../../shell/mlanguagehandler.cpp" line="168"/>
         <source>The application couldn&apos;t set the new language!</source>
         <translation>Das Programm konnte die neue Sprache nicht einstellen!</translation>
     </message>
@@ -828,120 +818,130 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MNumericGui</name>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="627"/>
-        <location filename="../../views/mnumericgui.cpp" line="644"/>
+        <location filename="../../views/mnumericgui.cpp" line="397"/>
+        <source>The alarm sound cannot be played: there is no audio output.</source>
+        <translation>Der Alarmton kann nicht abgespielt werden: Es gibt keine Audioausgabe.</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="426"/>
+        <source>The alarm sound %1 cannot be played.</source>
+        <translation>Der Alarmton %1 kann nicht abgespielt werden.</translation>
+    </message>
+    <message>
+        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <location filename="../../views/mnumericgui.cpp" line="674"/>
         <source>Channel &apos;%1&apos;</source>
         <translation>Kanal &apos;%1&apos;</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="652"/>
+        <location filename="../../views/mnumericgui.cpp" line="682"/>
         <source>Offset</source>
         <translation>Offset</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="653"/>
+        <location filename="../../views/mnumericgui.cpp" line="683"/>
         <source>Value</source>
         <translation>Wert</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="654"/>
+        <location filename="../../views/mnumericgui.cpp" line="684"/>
         <source>Channel</source>
         <translation>Kanal</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="655"/>
+        <location filename="../../views/mnumericgui.cpp" line="685"/>
         <source>Average</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="656"/>
+        <location filename="../../views/mnumericgui.cpp" line="686"/>
         <source>Amount</source>
         <translation>Anzahl</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="657"/>
+        <location filename="../../views/mnumericgui.cpp" line="687"/>
         <source>Set the amount of values that gets averaged</source>
         <translation>Anzahl der Werte, die gemittelt werden</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="660"/>
+        <location filename="../../views/mnumericgui.cpp" line="690"/>
         <source>Show the highest value</source>
         <translation>Den höchsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="661"/>
+        <location filename="../../views/mnumericgui.cpp" line="691"/>
         <source>Show the lowest value</source>
         <translation>Den niedrigsten Wert anzeigen</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="662"/>
+        <location filename="../../views/mnumericgui.cpp" line="692"/>
         <source>Set the alarm active</source>
         <translation>Den Alarm aktivieren</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="663"/>
+        <location filename="../../views/mnumericgui.cpp" line="693"/>
         <source>Set the value at which the alarm gets triggerd</source>
         <translation>Den Wert einstellen, bei dem der Alarm auslöst</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="666"/>
+        <location filename="../../views/mnumericgui.cpp" line="696"/>
         <source>Hold Max/Min</source>
         <translation>Max/Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="667"/>
+        <location filename="../../views/mnumericgui.cpp" line="697"/>
         <source>Alarm</source>
         <translation>Alarm</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="668"/>
+        <location filename="../../views/mnumericgui.cpp" line="698"/>
         <source>Hold Max</source>
         <translation>Max halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="669"/>
+        <location filename="../../views/mnumericgui.cpp" line="699"/>
         <source>Hold Min</source>
         <translation>Min halten</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="670"/>
-        <location filename="../../views/mnumericgui.cpp" line="677"/>
+        <location filename="../../views/mnumericgui.cpp" line="700"/>
+        <location filename="../../views/mnumericgui.cpp" line="707"/>
         <source>Max</source>
         <translation>Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="671"/>
-        <location filename="../../views/mnumericgui.cpp" line="678"/>
+        <location filename="../../views/mnumericgui.cpp" line="701"/>
+        <location filename="../../views/mnumericgui.cpp" line="708"/>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="674"/>
+        <location filename="../../views/mnumericgui.cpp" line="704"/>
         <source>Alarm Max</source>
         <translation>Alarm Max</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="675"/>
+        <location filename="../../views/mnumericgui.cpp" line="705"/>
         <source>Alarm Min</source>
         <translation>Alarm Min</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="684"/>
+        <location filename="../../views/mnumericgui.cpp" line="714"/>
         <source>Arithmetic Mean</source>
         <translation>Arithmetisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="685"/>
+        <location filename="../../views/mnumericgui.cpp" line="715"/>
         <source>Root Mean Square</source>
         <translation>Quadratisches Mittel</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="692"/>
+        <location filename="../../views/mnumericgui.cpp" line="722"/>
         <source>Sensor</source>
         <translation>Sensor</translation>
     </message>
     <message>
-        <location filename="../../views/mnumericgui.cpp" line="694"/>
+        <location filename="../../views/mnumericgui.cpp" line="724"/>
         <source>Choose a channel</source>
         <translation>Einen Kanal wählen</translation>
     </message>
@@ -1106,214 +1106,214 @@ Der Vorgang kann bis zu 8 Minuten dauern.</translation>
 <context>
     <name>MSaveDataGui</name>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="189"/>
+        <location filename="../../pages/msavedatagui.cpp" line="193"/>
         <source>Not allowed</source>
         <translation>Nicht erlaubt</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="219"/>
-        <location filename="../../pages/msavedatagui.cpp" line="413"/>
+        <location filename="../../pages/msavedatagui.cpp" line="228"/>
+        <location filename="../../pages/msavedatagui.cpp" line="429"/>
         <source>Change Directory</source>
         <translation>Ordner wechseln</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="290"/>
+        <location filename="../../pages/msavedatagui.cpp" line="299"/>
         <source>Method</source>
         <translation>Methode</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="318"/>
-        <location filename="../../pages/msavedatagui.cpp" line="343"/>
+        <location filename="../../pages/msavedatagui.cpp" line="333"/>
+        <location filename="../../pages/msavedatagui.cpp" line="359"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="319"/>
-        <source>The folder %1 does not exist or cannot be written. No recording was started.</source>
-        <translation>Der Ordner %1 existiert nicht oder ist nicht beschreibbar. Es wurde keine Aufzeichnung gestartet.</translation>
+        <location filename="../../pages/msavedatagui.cpp" line="334"/>
+        <source>The folder %1 does not exist or cannot be written. Choose another one with &quot;%2&quot;. No recording was started.</source>
+        <translation>Der Ordner %1 existiert nicht oder ist nicht beschreibbar. Wählen Sie mit „%2“ einen anderen. Es wurde keine Aufzeichnung gestartet.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="344"/>
+        <location filename="../../pages/msavedatagui.cpp" line="360"/>
         <source>The settings could not be written to %1: %2.</source>
         <translation>Die Einstellungen konnten nicht in %1 geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="406"/>
+        <location filename="../../pages/msavedatagui.cpp" line="422"/>
         <source>Save Measurement</source>
         <translation>Messung speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="407"/>
+        <location filename="../../pages/msavedatagui.cpp" line="423"/>
         <source>File Configuration</source>
         <translation>Dateieinstellungen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="408"/>
+        <location filename="../../pages/msavedatagui.cpp" line="424"/>
         <source>Averaging</source>
         <translation>Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="409"/>
+        <location filename="../../pages/msavedatagui.cpp" line="425"/>
         <source>File Prefix + Name + Type:</source>
         <translation>Dateipräfix + Name + Typ:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="410"/>
+        <location filename="../../pages/msavedatagui.cpp" line="426"/>
         <source>File Counter:</source>
         <translation>Dateizähler:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="411"/>
+        <location filename="../../pages/msavedatagui.cpp" line="427"/>
         <source>Directory Path:</source>
         <translation>Ordnerpfad:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="412"/>
+        <location filename="../../pages/msavedatagui.cpp" line="428"/>
         <source>Complete Filepath + Name:</source>
         <translation>Vollständiger Dateipfad + Name:</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="414"/>
+        <location filename="../../pages/msavedatagui.cpp" line="430"/>
         <source>Start saving measurement</source>
         <translation>Messung aufzeichnen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="415"/>
+        <location filename="../../pages/msavedatagui.cpp" line="431"/>
         <source>Save settings persistent</source>
         <translation>Einstellungen dauerhaft speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="416"/>
+        <location filename="../../pages/msavedatagui.cpp" line="432"/>
         <source>Default</source>
         <translation>Standard</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="417"/>
+        <location filename="../../pages/msavedatagui.cpp" line="433"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="418"/>
+        <location filename="../../pages/msavedatagui.cpp" line="434"/>
         <source>No average</source>
         <translation>Keine Mittelung</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="419"/>
+        <location filename="../../pages/msavedatagui.cpp" line="435"/>
         <source>Average by time</source>
         <translation>Mittelung über Zeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="420"/>
+        <location filename="../../pages/msavedatagui.cpp" line="436"/>
         <source>Average by value</source>
         <translation>Mittelung über Anzahl</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="422"/>
+        <location filename="../../pages/msavedatagui.cpp" line="438"/>
         <source>Set the name of the file</source>
         <translation>Dateinamen festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="423"/>
+        <location filename="../../pages/msavedatagui.cpp" line="439"/>
         <source>Set the file counter</source>
         <translation>Dateizähler festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="424"/>
+        <location filename="../../pages/msavedatagui.cpp" line="440"/>
         <source>Set the file prefix</source>
         <translation>Dateipräfix festlegen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="425"/>
+        <location filename="../../pages/msavedatagui.cpp" line="441"/>
         <source>Choose filetype</source>
         <translation>Dateityp wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="426"/>
+        <location filename="../../pages/msavedatagui.cpp" line="442"/>
         <source>Start writing the file with these settings</source>
         <translation>Datei mit diesen Einstellungen schreiben</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="427"/>
+        <location filename="../../pages/msavedatagui.cpp" line="443"/>
         <source>Save settings for next startup</source>
         <translation>Einstellungen für den nächsten Start speichern</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="428"/>
+        <location filename="../../pages/msavedatagui.cpp" line="444"/>
         <source>Close this window</source>
         <translation>Dieses Fenster schließen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="429"/>
+        <location filename="../../pages/msavedatagui.cpp" line="445"/>
         <source>Choose place to save file</source>
         <translation>Speicherort der Datei wählen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="430"/>
+        <location filename="../../pages/msavedatagui.cpp" line="446"/>
         <source>Restore default settings</source>
         <translation>Standardeinstellungen wiederherstellen</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="431"/>
+        <location filename="../../pages/msavedatagui.cpp" line="447"/>
         <source>Don&apos;t use averaging</source>
         <translation>Keine Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="432"/>
+        <location filename="../../pages/msavedatagui.cpp" line="448"/>
         <source>Use the set time for averaging</source>
         <translation>Die eingestellte Zeit zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="434"/>
+        <location filename="../../pages/msavedatagui.cpp" line="450"/>
         <source>Use the set value for averaging</source>
         <translation>Die eingestellte Anzahl zur Mittelung verwenden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="435"/>
+        <location filename="../../pages/msavedatagui.cpp" line="451"/>
         <source> in hours</source>
         <translation> in Stunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="436"/>
+        <location filename="../../pages/msavedatagui.cpp" line="452"/>
         <source> in minutes</source>
         <translation> in Minuten</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="437"/>
+        <location filename="../../pages/msavedatagui.cpp" line="453"/>
         <source> in seconds</source>
         <translation> in Sekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="438"/>
+        <location filename="../../pages/msavedatagui.cpp" line="454"/>
         <source> in milliseconds</source>
         <translation> in Millisekunden</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="440"/>
+        <location filename="../../pages/msavedatagui.cpp" line="456"/>
         <source>h</source>
         <translation>h</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="441"/>
+        <location filename="../../pages/msavedatagui.cpp" line="457"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="442"/>
+        <location filename="../../pages/msavedatagui.cpp" line="458"/>
         <source>s</source>
         <translation>s</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="443"/>
+        <location filename="../../pages/msavedatagui.cpp" line="459"/>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="447"/>
+        <location filename="../../pages/msavedatagui.cpp" line="463"/>
         <source>Date+Time</source>
         <translation>Datum+Uhrzeit</translation>
     </message>
     <message>
-        <location filename="../../pages/msavedatagui.cpp" line="447"/>
+        <location filename="../../pages/msavedatagui.cpp" line="463"/>
         <source>Counter</source>
         <translation>Zähler</translation>
     </message>
@@ -1582,64 +1582,64 @@ Soll sie überschrieben werden?</translation>
         <translation>VaVa-Dididi (v. </translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="243"/>
+        <location filename="../../pages/mservicegroup.cpp" line="244"/>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="244"/>
+        <location filename="../../pages/mservicegroup.cpp" line="245"/>
         <source>The VaVa-Dididi is not connected. 
 Try again.</source>
         <translation>Das VaVa-Dididi ist nicht verbunden. 
 Versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="257"/>
+        <location filename="../../pages/mservicegroup.cpp" line="258"/>
         <source>Error parsing file</source>
         <translation>Fehler beim Lesen der Datei</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="258"/>
+        <location filename="../../pages/mservicegroup.cpp" line="259"/>
         <source>The given file failed to parse.</source>
         <translation>Die gewählte Datei konnte nicht gelesen werden.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="279"/>
+        <location filename="../../pages/mservicegroup.cpp" line="280"/>
         <source>Invalid</source>
         <translation>Ungültig</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="279"/>
+        <location filename="../../pages/mservicegroup.cpp" line="280"/>
         <source>Invalid file.</source>
         <translation>Ungültige Datei.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="292"/>
+        <location filename="../../pages/mservicegroup.cpp" line="293"/>
         <source>The flashing tool &quot;%1&quot; was not found: install it, or set its path as &quot;%2&quot; in the group &quot;Firmware&quot; of &quot;ConfigFile.ini&quot;.</source>
         <translation>Das Flash-Werkzeug &quot;%1&quot; wurde nicht gefunden: Installieren Sie es oder tragen Sie seinen Pfad als &quot;%2&quot; in der Gruppe &quot;Firmware&quot; von &quot;ConfigFile.ini&quot; ein.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="307"/>
+        <location filename="../../pages/mservicegroup.cpp" line="308"/>
         <source>Upgrade stopped</source>
         <translation>Aktualisierung abgebrochen</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="308"/>
+        <location filename="../../pages/mservicegroup.cpp" line="309"/>
         <source>The upgrade was stopped before it finished: the VaVa-Dididi is not completely upgraded. Run the upgrade again.</source>
         <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Das VaVa-Dididi ist nicht vollständig aktualisiert. Starten Sie die Aktualisierung erneut.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="314"/>
+        <location filename="../../pages/mservicegroup.cpp" line="315"/>
         <source>Done.</source>
         <translation>Fertig.</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="316"/>
+        <location filename="../../pages/mservicegroup.cpp" line="317"/>
         <source>Unplug VaVa-Dididi</source>
         <translation>VaVa-Dididi abstecken</translation>
     </message>
     <message>
-        <location filename="../../pages/mservicegroup.cpp" line="317"/>
+        <location filename="../../pages/mservicegroup.cpp" line="318"/>
         <source>Please unplug the VaVa-Dididi now!</source>
         <translation>Bitte stecken Sie das VaVa-Dididi jetzt ab!</translation>
     </message>
@@ -1898,8 +1898,8 @@ Versuchen Sie es erneut.</translation>
     </message>
     <message>
         <location filename="../../window/mtopbargui.cpp" line="268"/>
-        <location filename="../../window/mtopbargui.cpp" line="437"/>
-        <location filename="../../window/mtopbargui.cpp" line="438"/>
+        <location filename="../../window/mtopbargui.cpp" line="443"/>
+        <location filename="../../window/mtopbargui.cpp" line="444"/>
         <source>Open the save menu</source>
         <translation>Das Speichermenü öffnen</translation>
     </message>
@@ -1955,8 +1955,8 @@ Versuchen Sie es erneut.</translation>
     </message>
     <message>
         <location filename="../../window/mtopbargui.cpp" line="280"/>
-        <location filename="../../window/mtopbargui.cpp" line="425"/>
-        <location filename="../../window/mtopbargui.cpp" line="426"/>
+        <location filename="../../window/mtopbargui.cpp" line="431"/>
+        <location filename="../../window/mtopbargui.cpp" line="432"/>
         <source>Stop saving</source>
         <translation>Speichern beenden</translation>
     </message>
@@ -2026,22 +2026,22 @@ Versuchen Sie es erneut.</translation>
         <translation>Die Messung beginnen</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="504"/>
+        <location filename="../../window/mtopbargui.cpp" line="510"/>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="504"/>
+        <location filename="../../window/mtopbargui.cpp" line="510"/>
         <source>Please stop the current measurement before loading any file!</source>
         <translation>Bitte beenden Sie die laufende Messung, bevor Sie eine Datei laden!</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="509"/>
+        <location filename="../../window/mtopbargui.cpp" line="515"/>
         <source>Select measurement file</source>
         <translation>Messdatei auswählen</translation>
     </message>
     <message>
-        <location filename="../../window/mtopbargui.cpp" line="510"/>
+        <location filename="../../window/mtopbargui.cpp" line="516"/>
         <source>Measurement File</source>
         <translation>Messdatei</translation>
     </message>
@@ -2075,12 +2075,12 @@ Versuchen Sie es erneut.</translation>
     </message>
     <message>
         <location filename="../../window/orvex.cpp" line="333"/>
-        <location filename="../../window/orvex.cpp" line="832"/>
+        <location filename="../../window/orvex.cpp" line="837"/>
         <source>Sensors</source>
         <translation>Sensoren</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="627"/>
+        <location filename="../../window/orvex.cpp" line="632"/>
         <source>Stop Scan?</source>
         <translation>Messung beenden?</translation>
     </message>
@@ -2092,134 +2092,134 @@ Really stop scan?</source>
 Messung wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="654"/>
+        <location filename="../../window/orvex.cpp" line="659"/>
         <source>Exit Application</source>
         <translation>Programm beenden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="654"/>
+        <location filename="../../window/orvex.cpp" line="659"/>
         <source>Really exit application?</source>
         <translation>Programm wirklich beenden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="681"/>
+        <location filename="../../window/orvex.cpp" line="686"/>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="707"/>
+        <location filename="../../window/orvex.cpp" line="712"/>
         <source>Device isn&apos;t available anymore.</source>
         <translation>Das Gerät ist nicht mehr verfügbar.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="688"/>
+        <location filename="../../window/orvex.cpp" line="693"/>
         <source>Scan still getting saved. Deinitialize will end saving the Scan.
 Really deinitialize device?</source>
         <translation>Die Messung wird noch gespeichert. Das Deinitialisieren beendet das Speichern.
 Gerät wirklich deinitialisieren?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="552"/>
+        <location filename="../../window/orvex.cpp" line="557"/>
         <source>Settings that cannot be read, their defaults are used: %1</source>
         <translation>Einstellungen, die nicht gelesen werden können, ihre Vorgaben werden verwendet: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="704"/>
+        <location filename="../../window/orvex.cpp" line="709"/>
         <source>Device already in use.</source>
         <translation>Das Gerät wird bereits verwendet.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="711"/>
+        <location filename="../../window/orvex.cpp" line="716"/>
         <source>No device selected.</source>
         <translation>Kein Gerät ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="744"/>
+        <location filename="../../window/orvex.cpp" line="749"/>
         <source>Device unplugged. Plug it in again, then Refresh and Initialize.</source>
         <translation>Gerät abgezogen. Wieder einstecken, dann Aktualisieren und Initialisieren.</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="745"/>
+        <location filename="../../window/orvex.cpp" line="750"/>
         <source>Device unplugged; the recording ended, its file is complete: %1</source>
         <translation>Gerät abgezogen; die Aufzeichnung wurde beendet, ihre Datei ist vollständig: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="824"/>
+        <location filename="../../window/orvex.cpp" line="829"/>
         <source>Plots</source>
         <translation>Diagramme</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="825"/>
+        <location filename="../../window/orvex.cpp" line="830"/>
         <source>Show the plot</source>
         <translation>Diagramm anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="826"/>
+        <location filename="../../window/orvex.cpp" line="831"/>
         <source>Values</source>
         <translation>Werte</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="827"/>
+        <location filename="../../window/orvex.cpp" line="832"/>
         <source>Show the values</source>
         <translation>Werte anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="828"/>
+        <location filename="../../window/orvex.cpp" line="833"/>
         <source>Graphics</source>
         <translation>Grafik</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="829"/>
+        <location filename="../../window/orvex.cpp" line="834"/>
         <source>Show the graphics</source>
         <translation>Grafik anzeigen</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="833"/>
+        <location filename="../../window/orvex.cpp" line="838"/>
         <source>Return to main page</source>
         <translation>Zurück zur Hauptseite</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="853"/>
+        <location filename="../../window/orvex.cpp" line="858"/>
         <source>sensorparameter (*.xml);;Modulanordnung (*.xml)</source>
         <translation>Sensorparameter (*.xml);;Modulanordnung (*.xml)</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="854"/>
+        <location filename="../../window/orvex.cpp" line="859"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="854"/>
+        <location filename="../../window/orvex.cpp" line="859"/>
         <source>Load</source>
         <translation>Laden</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="899"/>
+        <location filename="../../window/orvex.cpp" line="904"/>
         <source>Save to file</source>
         <translation>In Datei speichern</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="899"/>
+        <location filename="../../window/orvex.cpp" line="904"/>
         <source>Do you want to overwrite the file?</source>
         <translation>Soll die Datei überschrieben werden?</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="901"/>
+        <location filename="../../window/orvex.cpp" line="906"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="902"/>
+        <location filename="../../window/orvex.cpp" line="907"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="872"/>
+        <location filename="../../window/orvex.cpp" line="877"/>
         <source>The file could not be read: %1</source>
         <translation>Die Datei konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
-        <location filename="../../window/orvex.cpp" line="931"/>
+        <location filename="../../window/orvex.cpp" line="926"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
     </message>
