@@ -26,13 +26,12 @@ int valueLength(qint64 blockBytes, int sensors, int measurements, int channelsPe
     return int(((blockBytes - 1) / measurements - 4) / perSample);
 }
 
-int unpack(const uchar *block, qint64 size, const Geometry &g, quint32 *times, qint32 *values)
+bool decode(const uchar *block, qint64 size, const Geometry &g, quint32 *times, qint32 *values)
 {
+    if (!g.isDecodable() || size != g.blockSize())
+        return false;
     const qint64 r = g.recordSize();
-    if (size < 1 || r <= 0 || g.measurements <= 0 || g.valuesPerSample < 0)
-        return 0;
-    const int complete = int(std::min<qint64>(g.measurements, (size - 1) / r));
-    for (int i = 0; i < complete; ++i) {
+    for (int i = 0; i < g.measurements; ++i) {
         const uchar *rec = block + 1 + i * r;
         times[i] = qFromBigEndian<quint32>(rec);
         qint32 *out = values + qint64(i) * g.valuesPerSample;
@@ -40,30 +39,40 @@ int unpack(const uchar *block, qint64 size, const Geometry &g, quint32 *times, q
         if (g.bytesPerValue == 4) {
             for (int j = 0; j < g.valuesPerSample; ++j, v += 4)
                 out[j] = qFromBigEndian<qint32>(v);
-        } else if (g.bytesPerValue == 2) {
+        } else {
             for (int j = 0; j < g.valuesPerSample; ++j, v += 2)
                 out[j] = qFromBigEndian<qint16>(v);
         }
     }
-    return complete;
+    return true;
 }
 
 bool decode(const QByteArray &block, const Geometry &g, quint32 *times, qint32 *values)
 {
-    if (!g.isUsable() || !g.widthDecodable() || block.size() != g.blockSize())
-        return false;
-    unpack(reinterpret_cast<const uchar *>(block.constData()), block.size(), g, times, values);
-    return true;
+    return decode(reinterpret_cast<const uchar *>(block.constData()), block.size(), g, times, values);
 }
 
-int nextNewer(const quint32 *times, int count, quint32 last, bool anyTaken)
+void NewerMeasurements::reset()
 {
-    if (count <= 0)
-        return -1;
-    if (!anyTaken)
-        return 0;
-    const quint32 *newer = std::find_if(times, times + count, [last](quint32 t) { return t > last; });
-    return newer == times + count ? -1 : int(newer - times);
+    *this = NewerMeasurements();
+}
+
+void NewerMeasurements::blockDecoded(int measurements)
+{
+    m_count = std::max(measurements, 0);
+    m_cursor = 0;
+}
+
+int NewerMeasurements::take(const quint32 *times)
+{
+    for (; m_cursor < m_count; ++m_cursor) {
+        if (m_anyTaken && times[m_cursor] <= m_last)
+            continue;
+        m_anyTaken = true;
+        m_last = times[m_cursor];
+        return m_cursor++;
+    }
+    return -1;
 }
 
 } // namespace DataBlock

@@ -33,6 +33,8 @@ struct Geometry
     bool isUsable() const { return blockSize() > 0 && blockSize() <= kMaxBlockBytes; }
     // Widths whose values can be decoded.
     bool widthDecodable() const { return bytesPerValue == 2 || bytesPerValue == 4; }
+    // Blocks of this geometry can be decoded, by either transport.
+    bool isDecodable() const { return isUsable() && widthDecodable(); }
 };
 
 // Values per sample of a device: sensors plus one temperature per
@@ -43,20 +45,35 @@ int valuesPerSample(int sensors, int channelsPerTemperature);
 // formula inverted with signed integer divisions. 0 when a count is 0.
 int valueLength(qint64 blockBytes, int sensors, int measurements, int channelsPerTemperature);
 
-// Unpacks the complete measurement records among the first `size` bytes of a
-// block, at most g.measurements of them: their times into times[], their
-// values into values[i * valuesPerSample ...] when the width can be decoded.
-// Records beyond them are left as they were. The count of records unpacked.
-int unpack(const uchar *block, qint64 size, const Geometry &g, quint32 *times, qint32 *values);
-
 // Unpacks a block of exactly g.blockSize() bytes into times[measurements] and
 // values[measurements * valuesPerSample]. False (nothing written) when the
-// size differs or the width cannot be decoded.
+// geometry cannot be decoded or the block is of another size: only a whole
+// block that arrived is ever decoded.
+bool decode(const uchar *block, qint64 size, const Geometry &g, quint32 *times, qint32 *values);
 bool decode(const QByteArray &block, const Geometry &g, quint32 *times, qint32 *values);
 
-// The measurement to hand out next: the first of times[0..count) newer than
-// last, or the first at all when none was handed out yet (anyTaken false).
-// -1 when no measurement is newer.
-int nextNewer(const quint32 *times, int count, quint32 last, bool anyTaken);
+// Which measurement of the decoded blocks to hand out next, the one rule of
+// both transports: in block order, each newer than the last one handed out,
+// the very first one whatever its time. A measurement as old as the last one
+// or older is never handed out; neither is one of a block not decoded.
+class NewerMeasurements
+{
+public:
+    // Nothing handed out yet, no block decoded (a device set up anew).
+    void reset();
+    // A block of `measurements` measurements was decoded.
+    void blockDecoded(int measurements);
+    // The index of the next measurement to hand out among the decoded
+    // block's times, which it takes; -1 when none is left that is newer.
+    int take(const quint32 *times);
+    quint32 lastTime() const { return m_last; }
+
+private:
+    int m_count = 0;
+    // Measurements before it are taken or not newer: the last time only grows.
+    int m_cursor = 0;
+    quint32 m_last = 0;
+    bool m_anyTaken = false;
+};
 
 } // namespace DataBlock

@@ -186,7 +186,8 @@ bool CDevices::getParameters()
         network->getSens(&anzSens);
         network->getMessw(&anzMessw);
         network->getTemp(&chanPerTemp);
-        if (anzSens == 0 || anzMessw == 0 || chanPerTemp == 0) {
+        // No sensors per temperature is a device without temperatures, as over USB.
+        if (anzSens == 0 || anzMessw == 0) {
             qCDebug(lcEngine) << "Could not get all parameters!!!";
             m_refusal = tr("it reports %1 sensors, %2 measurements per block and %3 sensors per temperature")
                             .arg(anzSens)

@@ -1,6 +1,5 @@
 #include "ctcpintake.h"
 
-#include "datablock.h"
 #include "enginelog.h"
 
 #include <algorithm>
@@ -10,7 +9,7 @@ void CTcpIntake::setGeometry(quint16 perSample, qint16 width, quint16 measuremen
     valuesPerSample = perSample;
     bytesPerValue = width;
     anzMessw = measurements;
-    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
+    const DataBlock::Geometry g = geometry();
     if (g.blockSize() > DataBlock::kMaxBlockBytes) {
         qCDebug(lcEngine) << "Data block of" << g.blockSize() << "Bytes is too large";
         m_expectedBlockSize = 0;
@@ -25,9 +24,7 @@ void CTcpIntake::setGeometry(quint16 perSample, qint16 width, quint16 measuremen
     m_sample.values = sampleValues.data();
     m_sample.flags = sampleFlags.data();
     m_sample.count = valuesPerSample;
-    lastTime = 0;
-    m_cursor = 0;
-    sampleTaken = false;
+    m_newer.reset();
 }
 
 void CTcpIntake::release()
@@ -38,24 +35,18 @@ void CTcpIntake::release()
     std::vector<quint8>().swap(sampleFlags);
     m_sample.values = nullptr;
     m_sample.flags = nullptr;
-    lastTime = 0;
-    sampleTaken = false;
+    m_newer.reset();
     bytesPerValue = 0;
 }
 
 CTcpIntake::Block CTcpIntake::take(const QByteArray &block, bool running)
 {
     lastBlock = block;
-    if (block.size() != m_expectedBlockSize) {
-        if (running) {
-            std::fill(blockTimes.begin(), blockTimes.end(), 0u);
-            m_cursor = 0;
-        }
+    if (block.size() != m_expectedBlockSize)
         return Block::WrongSize;
-    }
     if (!running)
         return Block::Kept;
-    if (bytesPerValue != 2 && bytesPerValue != 4)
+    if (!geometry().isDecodable())
         return Block::Undecodable;
     unpack();
     return Block::Taken;
@@ -68,40 +59,27 @@ void CTcpIntake::unpackLast()
 
 void CTcpIntake::forgetLastSample()
 {
-    lastTime = 0;
-    sampleTaken = false;
-    m_cursor = 0;
-    std::fill(blockTimes.begin(), blockTimes.end(), 0u);
+    // The block at hand is of the time before: the next decoded block starts anew.
+    m_newer.reset();
 }
 
 void CTcpIntake::unpack()
 {
-    const DataBlock::Geometry g{valuesPerSample, bytesPerValue, anzMessw};
     if (blockTimes.size() < size_t(anzMessw) || blockValues.size() < size_t(anzMessw) * valuesPerSample)
         return;
-    if (DataBlock::decode(lastBlock, g, blockTimes.data(), blockValues.data()))
-        m_cursor = 0;
+    if (DataBlock::decode(lastBlock, geometry(), blockTimes.data(), blockValues.data()))
+        m_newer.blockDecoded(anzMessw);
 }
 
 bool CTcpIntake::nextSample()
 {
     m_sample.count = valuesPerSample;
     m_sample.valid = 1;
-    const int measurements = std::min<int>(anzMessw, int(blockTimes.size()));
-    if (m_cursor >= measurements)
+    const int i = m_newer.take(blockTimes.data());
+    if (i < 0)
         return false;
-    const int found = DataBlock::nextNewer(blockTimes.data() + m_cursor, measurements - m_cursor, lastTime,
-                                           sampleTaken);
-    if (found < 0) {
-        m_cursor = measurements;
-        return false;
-    }
-    const int i = m_cursor + found;
-    m_cursor = i + 1;
-    sampleTaken = true;
-    lastTime = blockTimes[size_t(i)];
     std::copy_n(blockValues.begin() + ptrdiff_t(i) * valuesPerSample, valuesPerSample, sampleValues.begin());
     std::fill(sampleFlags.begin(), sampleFlags.end(), quint8(1));
-    m_sample.time = lastTime;
+    m_sample.time = m_newer.lastTime();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datablock.h"
 #include "tadata.h"
 
 #include <QByteArray>
@@ -28,13 +29,12 @@ public:
 
     enum class Block { Taken, Kept, WrongSize, Undecodable };
     // Stores the block as the last one. A block of the wrong size is
-    // dropped (and clears the times while running); while not running the
-    // block is only kept.
+    // dropped; while not running the block is only kept.
     Block take(const QByteArray &block, bool running);
     // Unpacks the last block again.
     void unpackLast();
-    // Takes the next measurement as new whatever its time: a device reached
-    // again may have started its clock anew.
+    // Takes the first measurement of the next block as new whatever its
+    // time: a device reached again may have started its clock anew.
     void forgetLastSample();
     // The next measurement newer than the last one taken, into the intake's
     // own sample (valid until the next call); false when there is none.
@@ -43,6 +43,7 @@ public:
 
 private:
     void unpack();
+    DataBlock::Geometry geometry() const { return {valuesPerSample, bytesPerValue, anzMessw}; }
 
     quint16 valuesPerSample = 0;
     qint16 bytesPerValue = 0;
@@ -50,11 +51,7 @@ private:
     qint32 m_expectedBlockSize = 0;
     std::vector<qint32> blockValues;
     std::vector<quint32> blockTimes;
-    quint32 lastTime = 0;
-    // Measurements before it are taken or older than lastTime, which only
-    // grows within a block: the search for the next one starts here.
-    int m_cursor = 0;
-    bool sampleTaken = false; // lastTime holds a taken sample (a time of 0 is valid)
+    DataBlock::NewerMeasurements m_newer;
     TADData m_sample{};
     std::vector<qint32> sampleValues;
     std::vector<quint8> sampleFlags;

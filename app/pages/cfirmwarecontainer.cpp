@@ -5,9 +5,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
+
+#include <cstdio>
 
 #include <zlib.h>
 
@@ -55,6 +58,14 @@ bool inflateBounded(const char *data, qint64 size, qint64 limit, QByteArray &out
     return rc == Z_STREAM_END && produced <= limit;
 }
 
+// Qt's temporary folder, or the system's when TMPDIR names no folder: Qt
+// then gives an empty path, and the work folder would be made in the root.
+QString temporaryRoot()
+{
+    const QString qtTemp = QDir::tempPath();
+    return !qtTemp.isEmpty() && QFileInfo(qtTemp).isDir() ? qtTemp : QDir::cleanPath(QStringLiteral(P_tmpdir));
+}
+
 } // namespace
 
 void CFirmwareContainer::clear()
@@ -91,9 +102,10 @@ bool CFirmwareContainer::parseFirmwareFile(const QString &path)
     if (payload.size() < headerSize)
         return fail(QStringLiteral("payload shorter than its %1-byte header").arg(headerSize));
 
-    m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orvex-firmware-XXXXXX"));
+    const QString root = temporaryRoot();
+    m_dir = std::make_unique<QTemporaryDir>(root + QStringLiteral("/orvex-firmware-XXXXXX"));
     if (!m_dir->isValid())
-        return fail(QStringLiteral("no work folder: %1").arg(m_dir->errorString()));
+        return fail(QStringLiteral("no work folder in %1: %2").arg(root, m_dir->errorString()));
     if (!parseHeader(payload))
         return false;
     if (!m_atmelPresent && !m_espPresent)
@@ -144,6 +156,7 @@ bool CFirmwareContainer::parseHeader(const QByteArray &payload)
         return fail(QStringLiteral("header of %1 items").arg(items.size()));
 
     int offset = headerSize;
+    bool countGiven = false;
     bool tablesMade = false;
     QVector<bool> espGiven;
     for (const QString &item : items) {
@@ -154,13 +167,15 @@ bool CFirmwareContainer::parseHeader(const QByteArray &payload)
         const int colon = item.indexOf(QLatin1Char(':'));
         const QString key = colon < 0 ? item : item.left(colon);
         const QString value = colon < 0 ? QString() : item.mid(colon + 1);
-        if (key == QLatin1String("A")) {
-            m_atmelPresent = colon >= 0 && value == QLatin1String("1");
-        } else if (key == QLatin1String("E")) {
-            m_espPresent = colon >= 0 && value == QLatin1String("1");
+        if (key == QLatin1String("A") || key == QLatin1String("E")) {
+            // The file count sizes the tables by the presence items before it.
+            if (countGiven)
+                return fail(QStringLiteral("item \"%1\" after the file count").arg(item));
+            (key == QLatin1String("A") ? m_atmelPresent : m_espPresent) = colon >= 0 && value == QLatin1String("1");
         } else if (key == QLatin1String("F")) {
-            if (tablesMade || m_fileCount > 0)
+            if (countGiven)
                 return fail(QStringLiteral("file count given twice"));
+            countGiven = true;
             if (!parseDecimal(value, m_fileCount) || m_fileCount > maxFileCount)
                 return fail(QStringLiteral("file count \"%1\" is not a number up to %2").arg(value).arg(maxFileCount));
             const int espCount = m_atmelPresent ? m_fileCount - 1 : m_fileCount;
@@ -199,7 +214,7 @@ bool CFirmwareContainer::parseHeader(const QByteArray &payload)
     if (m_atmelPresent && m_atmelFile.isEmpty())
         return fail(QStringLiteral("Atmel image announced but not given"));
     const int missing = espGiven.indexOf(false);
-    if (m_espPresent && missing >= 0)
+    if (missing >= 0)
         return fail(QStringLiteral("ESP image %1 announced but not given").arg(missing));
     // "E:1" that leads to no image table means no ESP images at all.
     if (m_espImages.isEmpty())

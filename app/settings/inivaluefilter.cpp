@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTextCodec>
 
 namespace {
 
@@ -22,8 +23,20 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || isLineEnd(c);
+}
+
+bool hasUtf8Bom(const QByteArray &data)
+{
+    return data.startsWith("\xef\xbb\xbf");
+}
+
 // One logical line of the file, as QSettings splits it: a quote may span
-// line ends, a backslash continues the line, ';' outside quotes ends it.
+// line ends, a backslash takes the character after it (a line end with its
+// partner), ';' outside quotes ends it, and a line that begins with ';' is a
+// comment.
 struct Line
 {
     int start = 0;
@@ -31,16 +44,16 @@ struct Line
     int equals = -1; // first '=' outside quotes, or -1
 };
 
-bool nextLine(const QByteArray &data, int &pos, Line &line)
+// The next line of data[pos, end), or false at the end.
+bool nextLine(const QByteArray &data, int end, int &pos, Line &line)
 {
-    const int size = data.size();
     int start = pos;
-    while (start < size && (data.at(start) == ' ' || data.at(start) == '\t' || isLineEnd(data.at(start))))
+    while (start < end && isSpace(data.at(start)))
         ++start;
     bool quoted = false;
     int equals = -1;
     int i = start;
-    while (i < size) {
+    while (i < end) {
         const char c = data.at(i++);
         if (c == '=') {
             if (!quoted && equals < 0)
@@ -53,9 +66,9 @@ bool nextLine(const QByteArray &data, int &pos, Line &line)
                 break;
             }
         } else if (c == '\\') {
-            if (i < size) {
+            if (i < end) {
                 const char next = data.at(i++);
-                if (i < size && isLineEnd(next) && isLineEnd(data.at(i)) && data.at(i) != next)
+                if (i < end && isLineEnd(next) && isLineEnd(data.at(i)) && data.at(i) != next)
                     ++i;
             }
         } else if (c == '"') {
@@ -63,9 +76,9 @@ bool nextLine(const QByteArray &data, int &pos, Line &line)
         } else if (c == ';') {
             if (i == start + 1) {
                 // A comment: QSettings skips it and starts the line after it.
-                while (i < size && !isLineEnd(data.at(i)))
+                while (i < end && !isLineEnd(data.at(i)))
                     ++i;
-                while (i < size && (data.at(i) == ' ' || data.at(i) == '\t' || isLineEnd(data.at(i))))
+                while (i < end && isSpace(data.at(i)))
                     ++i;
                 start = i;
             } else if (!quoted) {
@@ -74,21 +87,20 @@ bool nextLine(const QByteArray &data, int &pos, Line &line)
             }
         }
     }
-    if (start >= size)
+    pos = i;
+    if (i <= start)
         return false;
     line.start = start;
     line.end = i;
     line.equals = equals;
-    pos = i;
     return true;
 }
 
-// The key of data[from, to) as QSettings unescapes it: '\' separates
-// groups, "%XX" and "%UXXXX" are characters.
+// A key or group name of data[from, to) as QSettings unescapes it: '\'
+// separates groups, "%XX" and "%UXXXX" are characters (read as QSettings
+// reads them, with QByteArray::toInt).
 QString unescapedKey(const QByteArray &data, int from, int to)
 {
-    while (to > from && (data.at(to - 1) == ' ' || data.at(to - 1) == '\t'))
-        --to;
     QString key;
     int i = from;
     while (i < to) {
@@ -98,19 +110,38 @@ QString unescapedKey(const QByteArray &data, int from, int to)
             ++i;
             continue;
         }
-        const int digits = (c == '%' && i + 1 < to && data.at(i + 1) == 'U') ? 4 : 2;
+        if (c != '%' || i == to - 1) {
+            key += QLatin1Char(c);
+            ++i;
+            continue;
+        }
+        const int digits = data.at(i + 1) == 'U' ? 4 : 2;
         const int first = i + 1 + (digits == 4 ? 1 : 0);
         bool ok = false;
-        const uint code = (c == '%' && first + digits <= to) ? data.mid(first, digits).toUInt(&ok, 16) : 0;
+        const int code = first + digits <= to ? data.mid(first, digits).toInt(&ok, 16) : 0;
         if (ok) {
-            key += QChar(ushort(code));
+            key += QChar(code);
             i = first + digits;
         } else {
-            key += QLatin1Char(c);
+            key += QLatin1Char('%');
             ++i;
         }
     }
     return key;
+}
+
+// The group that a section header line names, as QSettings names it: empty
+// for the top level, else the name and '/'.
+QString sectionGroup(const QByteArray &data, const Line &line)
+{
+    const int close = data.indexOf(']', line.start);
+    const int nameEnd = close < 0 || close >= line.end ? line.end : close;
+    const QByteArray name = data.mid(line.start + 1, nameEnd - line.start - 1).trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0)
+        return QString();
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(name.mid(1)) + QLatin1Char('/');
+    return unescapedKey(name, 0, name.size()) + QLatin1Char('/');
 }
 
 void chopTrailingSpaces(QString &s, int limit)
@@ -137,42 +168,62 @@ char simpleEscape(char c)
 }
 
 // The value of data[from, to) as QSettings unescapes it. An unknown escape
-// drops its character; a numeric one keeps the low 16 bits of any number of
-// digits. Elements are separated by commas outside quotes.
-void unescapeValue(const QByteArray &data, int from, int to, IniValueFilter::Entry &entry)
+// drops its character, a backslash before a line end drops the line end
+// (both characters of a pair); a numeric escape keeps the low 16 bits of
+// any number of digits. Elements are separated by commas outside quotes.
+// Trailing blanks are dropped, except when the value ends inside an escape.
+// The text between escapes goes through the file's codec (UTF-8 after a
+// byte order mark, which the codec also drops at the start of a piece).
+void unescapeValue(const QByteArray &data, int from, int to, QTextCodec *codec, IniValueFilter::Entry &entry)
 {
     QString current;
     bool quoted = false;
     bool currentQuoted = false;
+    bool endedInEscape = false;
     int i = from;
     const auto skipSpaces = [&] {
         while (i < to && (data.at(i) == ' ' || data.at(i) == '\t'))
             ++i;
     };
+    // A numeric escape's digits from i on; false when they run to the end.
+    const auto numericEscape = [&](uint code, int base) {
+        for (; i < to && hexValue(data.at(i)) >= 0 && hexValue(data.at(i)) < base; ++i)
+            code = (code * uint(base) + uint(hexValue(data.at(i)))) & 0xffffu;
+        current += QChar(ushort(code));
+        return i < to;
+    };
     skipSpaces();
     int chopLimit = 0;
-    while (i < to) {
+    while (i < to && !endedInEscape) {
         const char c = data.at(i);
         if (c == '\\') {
-            if (++i >= to)
+            if (++i >= to) {
+                endedInEscape = true;
                 break;
+            }
             const char e = data.at(i++);
             if (const char mapped = simpleEscape(e)) {
                 current += QLatin1Char(mapped);
-            } else if ((e == 'x' && i < to && hexValue(data.at(i)) >= 0) || (e >= '0' && e <= '7')) {
-                const int base = e == 'x' ? 16 : 8;
-                uint code = e == 'x' ? 0 : uint(e - '0');
-                for (; i < to && hexValue(data.at(i)) >= 0 && hexValue(data.at(i)) < base; ++i)
-                    code = (code * uint(base) + uint(hexValue(data.at(i)))) & 0xffffu;
-                current += QChar(ushort(code));
+            } else if (e == 'x') {
+                if (i >= to)
+                    endedInEscape = true;
+                else if (hexValue(data.at(i)) >= 0)
+                    endedInEscape = !numericEscape(0, 16);
+            } else if (e >= '0' && e <= '7') {
+                endedInEscape = !numericEscape(uint(e - '0'), 8);
+            } else if (isLineEnd(e)) {
+                if (i < to && isLineEnd(data.at(i)) && data.at(i) != e)
+                    ++i;
             }
             chopLimit = current.size();
         } else if (c == '"') {
             ++i;
             currentQuoted = true;
             quoted = !quoted;
-            if (!quoted)
+            if (!quoted) {
                 skipSpaces();
+                chopLimit = current.size();
+            }
         } else if (c == ',' && !quoted) {
             if (!currentQuoted)
                 chopTrailingSpaces(current, chopLimit);
@@ -187,13 +238,61 @@ void unescapeValue(const QByteArray &data, int from, int to, IniValueFilter::Ent
             int j = i + 1;
             while (j < to && data.at(j) != '\\' && data.at(j) != '"' && data.at(j) != ',')
                 ++j;
-            current += QString::fromLatin1(data.constData() + i, j - i);
+            current += codec ? codec->toUnicode(data.constData() + i, j - i)
+                             : QString::fromLatin1(data.constData() + i, j - i);
             i = j;
         }
     }
-    if (!currentQuoted)
+    if (!currentQuoted && !endedInEscape)
         chopTrailingSpaces(current, chopLimit);
     entry.elements.append(current);
+}
+
+// An entry and where its line stands in the file.
+struct Located
+{
+    IniValueFilter::Entry entry;
+    Line line;
+};
+
+// Every entry of the file in file order, found as QSettings finds them: a
+// first pass over the file (after a UTF-8 byte order mark) finds the section
+// headers; the lines between two headers are then read on their own, the
+// ones before the first from the file's first byte on.
+QVector<Located> locatedEntries(const QByteArray &data)
+{
+    QTextCodec *codec = hasUtf8Bom(data) ? QTextCodec::codecForName("UTF-8") : nullptr;
+    QVector<Located> out;
+    const auto readSection = [&](const QString &group, int from, int to) {
+        int pos = from;
+        Line line;
+        while (nextLine(data, to, pos, line)) {
+            if (line.equals < 0)
+                continue;
+            Located located;
+            located.line = line;
+            located.entry.group = group;
+            int keyEnd = line.equals;
+            while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
+                --keyEnd;
+            located.entry.key = unescapedKey(data, line.start, keyEnd);
+            unescapeValue(data, line.equals + 1, line.end, codec, located.entry);
+            out.append(located);
+        }
+    };
+    QString group;
+    int sectionStart = 0;
+    int pos = codec ? 3 : 0;
+    Line line;
+    while (nextLine(data, data.size(), pos, line)) {
+        if (data.at(line.start) != '[')
+            continue;
+        readSection(group, sectionStart, line.start);
+        group = sectionGroup(data, line);
+        sectionStart = line.end;
+    }
+    readSection(group, sectionStart, data.size());
+    return out;
 }
 
 } // namespace
@@ -224,6 +323,10 @@ bool isPlain(const QVariant &value)
 
 bool isSerialized(const Entry &entry)
 {
+    // A text holding a NUL character is written "@String(...)" and read back
+    // as that text; in a list it makes QSettings read a variant list.
+    if (!entry.list && entry.elements.value(0).startsWith(QLatin1String("@String(")))
+        return false;
     for (const QString &element : entry.elements) {
         if (element.startsWith(QLatin1Char('@')) && !element.startsWith(QLatin1String("@@")))
             return true;
@@ -276,21 +379,23 @@ QByteArray escapedVariant(const QByteArray &streamed)
     return quotes ? '"' + out + '"' : out;
 }
 
+QVector<Entry> entries(const QByteArray &content)
+{
+    QVector<Entry> out;
+    for (const Located &located : locatedEntries(content))
+        out.append(located.entry);
+    return out;
+}
+
 QByteArray withoutSerializedValues(const QByteArray &content, int *changed, const Rule &rule)
 {
     int count = 0;
     QByteArray out;
     int copied = 0;
-    int pos = 0;
-    Line line;
-    while (nextLine(content, pos, line)) {
-        if (line.equals < 0 || content.at(line.start) == '[')
-            continue;
-        Entry entry;
-        entry.key = unescapedKey(content, line.start, line.equals);
-        unescapeValue(content, line.equals + 1, line.end, entry);
+    for (const Located &located : locatedEntries(content)) {
+        const Line &line = located.line;
         const QByteArray raw = content.mid(line.equals + 1, line.end - line.equals - 1);
-        const std::optional<QByteArray> kept = rule(entry, raw);
+        const std::optional<QByteArray> kept = rule(located.entry, raw);
         if (kept && *kept == raw)
             continue;
         ++count;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -15,8 +16,9 @@
 // "@Variant(" value makes it build a list of 2^31 entries. The settings
 // files hold only plain values, so such lines are left out before QSettings
 // sees the file, and their keys read as missing. The file is split into
-// entries and their values unescaped exactly as QSettings does it, so that
-// no spelling of '@' (an escape, a quote across lines) slips through.
+// sections and entries and their values unescaped exactly as QSettings does
+// it, so that no spelling of '@' (an escape, a quote or a backslash across
+// lines, a byte order mark) slips through.
 namespace IniValueFilter {
 
 // A value as the settings files hold them: a text, or a number or truth
@@ -26,13 +28,18 @@ bool isPlain(const QVariant &value);
 // One entry of a file as QSettings reads it.
 struct Entry
 {
+    QString group;        // the section's group and '/', empty at the top level
     QString key;          // unescaped, groups separated by '/', without the section
     QStringList elements; // the value unescaped: one element, or those of a list
     bool list = false;
 };
 
+// Every entry of an INI file's content, in file order.
+QVector<Entry> entries(const QByteArray &content);
+
 // Whether QSettings would decode the value, or one element of its list, as
-// a serialized one ("@..." other than "@@...").
+// a serialized one ("@..." other than "@@..."; a single "@String(...)" is
+// the text QSettings writes so when it holds a NUL character).
 bool isSerialized(const Entry &entry);
 
 // What a file keeps of an entry: nothing (the entry is left out), or the

@@ -872,11 +872,20 @@ void Orvex::filesensorenopen()
     const FileChoice choice = chooseSensorFile(false);
     if (choice.file.isEmpty())
         return;
+    // A file that does not read whole changes no record; the operator is told.
+    const auto readWhole = [this, &choice](CXmlStateHandler &parser, auto &records) {
+        if (parser.parseFile(choice.file))
+            return true;
+        qDeleteAll(records);
+        mainStatusBar->showMessage(tr("The file could not be read: %1").arg(parser.errorString()));
+        return false;
+    };
     if (choice.filterIndex == 0) {
         QList<TSensorPara *> records;
         CBlockParser1 parser;
         parser.setSensorList(&records);
-        parser.parseFile(choice.file);
+        if (!readWhole(parser, records))
+            return;
         data->replaceSensorList(records);
         data->setSensorParameters();
         if (!data->sensorList.isEmpty())
@@ -885,7 +894,8 @@ void Orvex::filesensorenopen()
         QList<TBlockConfig *> records;
         CSensorConfigParser parser;
         parser.setBlockList(&records);
-        parser.parseFile(choice.file);
+        if (!readWhole(parser, records))
+            return;
         data->replaceBlockList(records);
         data->setModuleLayout();
         if (!data->sensorList.isEmpty())

@@ -313,6 +313,10 @@ int StorageFile::readWholeStream(const std::u16string &name, std::vector<uint8_t
         return Success;
     if (size > 0xFFFFFFFFu)
         return TooLong;
+    // An unreadable stream keeps the size its directory entry declares, which
+    // may be far beyond the file: refused before anything is sized for it.
+    if (!find(name)->readable)
+        return failStream("stream cannot be read");
     out.assign(size_t(size), 0);
     const int read = readStream(name, out.data(), size);
     if (read != Success)

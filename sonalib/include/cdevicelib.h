@@ -37,15 +37,20 @@ public:
     virtual void GetChanPerTempInt(unsigned short *chanPerTemp);
     virtual void GetAnzMesswInt(unsigned short *measurements);
     virtual void getallparameter(unsigned short *sensors, unsigned short *chanPerTemp, unsigned short *measurements);
-    // Reads one block into the block tables; the read's status.
+    // Reads one block into the block tables: 0 when a whole block of the
+    // device's geometry arrived and was decoded, else the read's failure
+    // status or kNoWholeBlock.
     virtual int GetData();
     virtual int getSortbuffer();
     virtual void GetDataDualRaw(QFile *file, bool write, int *copyFlag);
 
-    // Sizes every table for one initialisation, all entries zero. The
-    // measurements kept per block are limited to what the receive area holds.
+    // Sizes every table for one initialisation, all entries zero, no frame
+    // handed out. The measurements kept per block are limited to what the
+    // receive area holds.
     void allocmem(int sensors, int modules, int measurements);
-    // The next frame newer than the last one handed out; always 0.
+    // The next frame newer than the last one handed out (frame->valid 1), or
+    // none (valid 0): the device's geometry cannot be decoded, no whole
+    // block arrived, or none newer did; always 0.
     int GetData(TADData *frame);
     int ReadRom(int bank, unsigned char *dst, int len);
 
@@ -60,6 +65,9 @@ public:
     static void AscToHex(unsigned char *data, int len);
 
 protected:
+    // GetData()'s result for a read that brought no whole block.
+    static constexpr int kNoWholeBlock = -1;
+
     // The frame search reads at most this many blocks, for at most this
     // long, before it gives up without a frame: a device whose clock stopped
     // cannot hold a caller forever, nor have its last frame taken again.
@@ -79,6 +87,14 @@ protected:
 
     // The receive area of block reads, kReceiveBytes long.
     unsigned char *receiveArea();
+    // Bytes of one block of the device's geometry (channels, bytes per value,
+    // measurements as the device reported them); 0 when such blocks cannot
+    // be decoded.
+    int blockBytes() const;
+    // Decodes a whole block into the tables, its measurements then the
+    // candidates of the frame search; false (tables unchanged) for anything
+    // else.
+    bool takeBlock(const unsigned char *block, qint64 size);
 
     int sensorTotal = 0;
     int allocated = 0;

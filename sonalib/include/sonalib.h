@@ -16,7 +16,6 @@
 #include "tsensorpara.h"
 #include "tsensposdir.h"
 #include "usbtransport.h"
-#include "xmlelementreader.h"
 
 #include <QString>
 

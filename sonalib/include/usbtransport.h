@@ -41,8 +41,9 @@ SONALIB_EXPORT int receiveText2(int slot, unsigned char *buf, unsigned long &len
 // One write of len bytes with the caller's time-out (negative: none).
 SONALIB_EXPORT int loggedwrite(int slot, void *buf, unsigned long len, int timeout);
 // Requests one data block ("b") and reads up to n bytes of it into buf; one
-// re-open of slot 0 and one more request when the read fails.
-SONALIB_EXPORT int getvalues(int slot, unsigned char *buf, int n);
+// re-open of slot 0 and one more request when the read fails. *received,
+// when given, becomes the bytes the last read brought.
+SONALIB_EXPORT int getvalues(int slot, unsigned char *buf, int n, int *received = nullptr);
 // "product serial" of device i of the current list; "" without a list.
 SONALIB_EXPORT QString getdevname(int i);
 SONALIB_EXPORT QString PrintError(unsigned long status);

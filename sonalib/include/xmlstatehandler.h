@@ -6,17 +6,19 @@
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
 
-// A SAX content handler driven by a parse state machine: the four
-// content-handler overrides and parseFile() feed the same three steps, so a
-// file reads the same through QXmlSimpleReader as through parseFile(), which
-// does without the deprecated reader. A reader of one file format derives
-// from it and implements the steps.
+// A SAX content handler driven by a parse state machine: the content-handler
+// overrides feed three steps that a reader of one file format implements.
+// A file reads the same whether the caller runs a QXmlSimpleReader over it
+// or calls parseFile(), which runs the same reader.
 //
-// Neither path takes a document that declares entities: a few kilobytes of
-// declarations expand into gigabytes of text inside the XML reader, before
-// any handler sees it. On the SAX path the declarations are seen only by a
-// declaration handler, so the handler goes into a reader with attach(); a
-// reader that has it as its content handler alone is refused at the start.
+// Beyond what the reader checks, a document is refused when it has a
+// document type declaration (the files read here have none; a few kilobytes
+// of entity declarations expand into gigabytes inside the reader, and a
+// deeply nested content model overflows its stack), refers to an entity it
+// does not declare, or holds a character that XML does not allow. The
+// declaration is seen only by a lexical handler, before its contents are
+// read, so the handler goes into a reader with attach(); a reader that has
+// it as its content handler alone is refused at the start.
 class SONALIB_EXPORT CXmlStateHandler : public QXmlDefaultHandler
 {
 public:
@@ -30,20 +32,23 @@ public:
                       const QXmlAttributes &atts) override;
     bool endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool characters(const QString &ch) override;
-    bool internalEntityDecl(const QString &name, const QString &value) override;
-    bool externalEntityDecl(const QString &name, const QString &publicId, const QString &systemId) override;
+    bool processingInstruction(const QString &target, const QString &data) override;
+    bool skippedEntity(const QString &name) override;
+    bool startDTD(const QString &name, const QString &publicId, const QString &systemId) override;
+    bool comment(const QString &ch) override;
     QString errorString() const override;
 
-    // Makes this the reader's content, declaration and lexical handler.
     // Qt 5.15 deprecates the SAX reader that this handler keeps serving.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
+    bool fatalError(const QXmlParseException &exception) override;
+    // Makes this the reader's content, lexical and error handler.
     void attach(QXmlSimpleReader &reader);
     QT_WARNING_POP
 
     // Reads the file at path. False when the file cannot be opened, is not
-    // well-formed XML or breaks the grammar; whatever was read before the
-    // stop stays where the steps put it.
+    // well-formed XML or breaks the grammar (errorString() says why);
+    // whatever was read before the stop stays where the steps put it.
     bool parseFile(const QString &path);
 
 protected:
@@ -57,6 +62,8 @@ protected:
 
 private:
     bool refuse(const QString &why);
+    // False (and the reason kept) when text holds a character XML does not allow.
+    bool allowedText(const QString &text);
 
     bool m_attached = false;
     QString m_error;

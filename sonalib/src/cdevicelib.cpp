@@ -18,6 +18,7 @@ struct CDeviceLib::Storage
     std::vector<quint8> frameFlags;
     std::vector<quint32> blockTimes;
     std::vector<unsigned char> receive;
+    DataBlock::NewerMeasurements newer;
 };
 
 CDeviceLib::CDeviceLib(int) : m_storage(std::make_unique<Storage>()) {}
@@ -143,7 +144,28 @@ void CDeviceLib::allocmem(int sensors, int modules, int measurementsPerBlock)
     tableModules = int(t);
     tableMeasurements = int(m);
     deviceMeasurements = measurementsPerBlock;
+    lastTime = 0;
+    s.newer.reset();
     allocated = 1;
+}
+
+int CDeviceLib::blockBytes() const
+{
+    const DataBlock::Geometry g{channels, bytesPerValue, deviceMeasurements};
+    // The tables hold every measurement of a block that fits the receive area.
+    if (!allocated || !g.isDecodable() || deviceMeasurements != tableMeasurements)
+        return 0;
+    return int(g.blockSize());
+}
+
+bool CDeviceLib::takeBlock(const unsigned char *block, qint64 size)
+{
+    const int bytes = blockBytes();
+    if (bytes == 0 || size != bytes
+        || !DataBlock::decode(block, size, {channels, bytesPerValue, tableMeasurements}, blockTimes, blockValues))
+        return false;
+    m_storage->newer.blockDecoded(tableMeasurements);
+    return true;
 }
 
 qint32 CDeviceLib::blockValue(int m, int channel) const
@@ -172,41 +194,20 @@ int CDeviceLib::GetData(TADData *frame)
         return 0;
     frame->valid = 0;
     frame->count = quint16(channels);
-    const int m = tableMeasurements;
-    // A device that reports no measurements or no channels has no frames.
-    if (!allocated || deviceMeasurements <= 0 || m <= 0 || channels <= 0)
+    if (blockBytes() == 0)
         return 0;
-    int index = -1;
-    if (lastTime == 0) {
-        if (getSortbuffer() == 0)
-            index = 0;
-    } else {
-        QElapsedTimer waited;
-        waited.start();
-        int blocksRead = 0;
-        for (;;) {
-            index = DataBlock::nextNewer(blockTimes, m, lastTime, true);
-            if (index >= 0)
-                break;
-            // A block that ends older than the last frame: the clock started
-            // again, and its new sequence is taken from where it begins.
-            if (blockTimes[m - 1] < lastTime) {
-                index = int(std::find_if(blockTimes, blockTimes + m, [this](quint32 t) { return t < lastTime; })
-                            - blockTimes);
-                break;
-            }
-            // A stopped clock or a failing device: nothing new is delivered,
-            // never the last frame again.
-            if (blocksRead >= kSearchMaxBlocks || waited.elapsed() >= kSearchMaxMs)
-                return 0;
-            if (getSortbuffer() != 0)
-                return 0;
-            ++blocksRead;
-        }
+    DataBlock::NewerMeasurements &newer = m_storage->newer;
+    QElapsedTimer waited;
+    waited.start();
+    int index = newer.take(blockTimes);
+    for (int blocksRead = 0; index < 0; ++blocksRead) {
+        // A stopped clock or a failing device: nothing new is delivered,
+        // never an older frame or one the read did not bring.
+        if (blocksRead >= kSearchMaxBlocks || waited.elapsed() >= kSearchMaxMs || getSortbuffer() != 0)
+            return 0;
+        index = newer.take(blockTimes);
     }
-    if (index < 0)
-        return 0;
-    lastTime = blockTimes[index];
+    lastTime = newer.lastTime();
     copyMeasurement(index, frame);
     frame->time = lastTime;
     frame->valid = 1;

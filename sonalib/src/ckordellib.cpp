@@ -3,7 +3,6 @@
 #include "datablock.h"
 #include "usbtransport.h"
 
-#include <algorithm>
 
 CKordelLib::CKordelLib(int unused) : CDeviceLib(unused) {}
 
@@ -45,26 +44,23 @@ void CKordelLib::getallparameter(unsigned short *sensorsOut, unsigned short *cha
     unsigned long n = kReceiveBytes;
     receiveText(0, receiveArea(), n);
 
-    // A reply too short for M time stamps, or a device reporting no sensors
-    // or no measurements, keeps the width.
-    const unsigned long m = measurements;
-    if (m == 0 || s == 0 || n < 1 + 4 * m)
-        return;
-    bytesPerValue = DataBlock::valueLength(qint64(n), s, int(m), chanPerTemp);
+    // A device reporting no sensors or no measurements gives no width; a
+    // reply that is not a block gives one that blocks are never decoded with.
+    const int m = measurements;
+    bytesPerValue = m == 0 || s == 0 ? 0 : DataBlock::valueLength(qint64(n), s, m, chanPerTemp);
 }
 
 int CKordelLib::GetData()
 {
-    if (!allocated)
-        return 0;
-    const DataBlock::Geometry g{channels, bytesPerValue, tableMeasurements};
-    const int n = int(std::min<qint64>(g.recordSize() * g.measurements + 1, kReceiveBytes));
+    const int n = blockBytes();
+    if (n == 0)
+        return kNoWholeBlock;
     unsigned char *area = receiveArea();
-    const int status = getvalues(0, area, n);
-
-    // Measurements that the requested size cannot hold keep their values.
-    DataBlock::unpack(area, n, g, blockTimes, blockValues);
-    return status;
+    int received = 0;
+    const int status = getvalues(0, area, n, &received);
+    if (status != 0)
+        return status;
+    return takeBlock(area, received) ? 0 : kNoWholeBlock;
 }
 
 int CKordelLib::getSortbuffer()

@@ -257,8 +257,10 @@ int loggedwrite(int slot, void *buf, unsigned long len, int timeout)
     return status(d->writePipe.WriteSync(buf, len, timeout < 0 ? USBIO_INFINITE : static_cast<unsigned long>(timeout)));
 }
 
-int getvalues(int slot, unsigned char *buf, int n)
+int getvalues(int slot, unsigned char *buf, int n, int *received)
 {
+    if (received)
+        *received = 0;
     TIODev *d = slotAt(slot);
     if (!d || !buf || n < 0)
         return status(USBIO_ERR_INVALID_PARAMETER);
@@ -267,21 +269,22 @@ int getvalues(int slot, unsigned char *buf, int n)
     unsigned long count = static_cast<unsigned long>(n);
     // Logged once per run of failures, not once per block.
     static bool failing = false;
-    if (d->readPipe.ReadSync(buf, count, kReadTimeoutMs) == USBIO_SUCCESS) {
-        failing = false;
-        return 0;
+    UsbStatus result = d->readPipe.ReadSync(buf, count, kReadTimeoutMs);
+    if (result != USBIO_SUCCESS) {
+        if (!failing)
+            qCDebug(lcTransport, "slot %d: block read failed, opening the device again", slot);
+        failing = true;
+        const int reopened = reopenSlot(slot);
+        if (reopened != 0)
+            return reopened;
+        sendText(slot, request);
+        count = static_cast<unsigned long>(n);
+        result = d->readPipe.ReadSync(buf, count, kReadTimeoutMs);
     }
-    if (!failing)
-        qCDebug(lcTransport, "slot %d: block read failed, opening the device again", slot);
-    failing = true;
-    const int reopened = reopenSlot(slot);
-    if (reopened != 0)
-        return reopened;
-    sendText(slot, request);
-    count = static_cast<unsigned long>(n);
-    const UsbStatus again = d->readPipe.ReadSync(buf, count, kReadTimeoutMs);
-    failing = again != USBIO_SUCCESS;
-    return status(again);
+    failing = result != USBIO_SUCCESS;
+    if (received)
+        *received = int(count);
+    return status(result);
 }
 
 QString getdevname(int i)

@@ -134,6 +134,15 @@ bool SimScenario::load(const QString &path, SimScenario &s, QString &error)
                 return !s.unplugCommand.isEmpty()
                        && (colon < 0 || toBounded(value.mid(colon + 1), 1, 1000000000, s.unplugCount));
             }
+            if (key.startsWith(QLatin1String("block."))) {
+                int number = 0;
+                QByteArray content;
+                if (!toBounded(key.mid(6), 1, 100000, number) || !toHex(value, content)
+                    || content.size() > kMaxBlockBytes)
+                    return false;
+                s.blocks[number] = content;
+                return true;
+            }
             const auto it = setters.find(key);
             return it != setters.end() && it->second(value);
         };

@@ -26,6 +26,9 @@ struct SimScenario
     QByteArray stale;
     int modules = 8;
     QMap<int, QByteArray> rom;
+    // Scripted replies to "b", from the first on; when any is given, the
+    // device answers no "b" beyond the last.
+    QMap<int, QByteArray> blocks;
     int busy = 0;
     QSet<int> failRead;
     QSet<int> failWrite;

@@ -202,8 +202,14 @@ void SimSensorDevice::answer(const QByteArray &c)
         return reply(parameterReply('t', m_s.chanPerTemp));
     if (c == "e0")
         return reply(parameterReply('e', m_s.measurements));
-    if (c == "b")
-        return reply(block());
+    if (c == "b") {
+        if (m_s.blocks.isEmpty())
+            return reply(block());
+        ++m_blocks;
+        if (m_s.blocks.contains(m_blocks))
+            reply(m_s.blocks.value(m_blocks));
+        return;
+    }
     if (c == "l")
         return reply('l' + m_serial);
     if (c == "s")

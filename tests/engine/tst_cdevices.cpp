@@ -58,6 +58,21 @@ private slots:
         QVERIFY(r.root.isDeviceAvailable());
     }
 
+    // No sensors per temperature is a device without temperature channels,
+    // listed and measured over TCP as over USB.
+    void deviceWithoutTemperaturesListed()
+    {
+        FakeTcpDevice::Config config;
+        config.sensors = 6;
+        config.channelsPerTemperature = 0;
+        Registry r(config);
+        QVERIFY(r.writeIni());
+        r.root.scanDevices();
+        QCOMPARE(CDevices::count(), 1);
+        QCOMPARE(CDevices::selected()->chanPerTemp, quint16(0));
+        QCOMPARE(CDevices::selected()->valueLength, quint16(4));
+    }
+
     // Two blocks read as one reply (a slow answer asked for again) would
     // give twice the width; the probe asks again until one whole block
     // comes.

@@ -147,6 +147,10 @@ private slots:
         DataBlock::Geometry none{0, 4, 4};
         QCOMPARE(none.blockSize(), qint64(0));
         QVERIFY(!none.isUsable());
+        QVERIFY(g.isDecodable());
+        QVERIFY2(!DataBlock::Geometry({21, 3, 4}).isDecodable(), "3-byte values cannot be decoded");
+        QVERIFY(!huge.isDecodable());
+        QVERIFY(!DataBlock::Geometry({21, 4, 0}).isDecodable());
     }
 
     void decode_data()
@@ -198,62 +202,44 @@ private slots:
         QCOMPARE(values[0], 5);
     }
 
-    // The USB readers hand over what the read brought: only complete records
-    // are unpacked, and an undecodable width still gives the times.
-    void unpackPartialBlocks_data()
+    // The one rule of both transports: in block order, each measurement
+    // newer than the last one handed out, the very first whatever its time.
+    void newerMeasurements_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("cut");
-        QTest::addColumn<int>("unpacked");
-        QTest::addColumn<bool>("valuesWritten");
-        QTest::newRow("whole block") << 4 << 0 << 2 << true;
-        QTest::newRow("second record one byte short") << 4 << 1 << 1 << true;
-        QTest::newRow("shorter than one record") << 4 << 17 << 0 << false;
-        QTest::newRow("width 3: times only") << 3 << 0 << 2 << false;
+        QTest::addColumn<QVector<QVector<quint32>>>("blocks");
+        QTest::addColumn<QVector<quint32>>("taken");
+        QTest::newRow("in order") << QVector<QVector<quint32>>{{100, 110, 120}} << QVector<quint32>{100, 110, 120};
+        QTest::newRow("older one skipped") << QVector<QVector<quint32>>{{100, 110, 105, 120}}
+                                           << QVector<quint32>{100, 110, 120};
+        QTest::newRow("an older second never follows") << QVector<QVector<quint32>>{{5, 3}} << QVector<quint32>{5};
+        QTest::newRow("time 0 taken once") << QVector<QVector<quint32>>{{0, 0, 5}} << QVector<quint32>{0, 5};
+        QTest::newRow("the same block twice") << QVector<QVector<quint32>>{{10, 20}, {10, 20}}
+                                              << QVector<quint32>{10, 20};
+        QTest::newRow("overlapping blocks") << QVector<QVector<quint32>>{{10, 20, 30}, {20, 30, 40}}
+                                            << QVector<quint32>{10, 20, 30, 40};
+        QTest::newRow("a clock that starts again is not followed back")
+            << QVector<QVector<quint32>>{{100, 200}, {10, 20}, {210}} << QVector<quint32>{100, 200, 210};
+        QTest::newRow("empty block") << QVector<QVector<quint32>>{{}} << QVector<quint32>{};
     }
-    void unpackPartialBlocks()
+    void newerMeasurements()
     {
-        QFETCH(int, width);
-        QFETCH(int, cut);
-        QFETCH(int, unpacked);
-        QFETCH(bool, valuesWritten);
-        const DataBlock::Geometry g{2, width, 2};
-        QByteArray block("B");
-        for (quint32 t : {100u, 200u}) {
-            block += be32(t);
-            block += QByteArray(2 * width, '\x01');
+        QFETCH(QVector<QVector<quint32>>, blocks);
+        QFETCH(QVector<quint32>, taken);
+        DataBlock::NewerMeasurements newer;
+        QVector<quint32> out;
+        QCOMPARE(newer.take(nullptr), -1); // nothing decoded yet
+        for (const QVector<quint32> &times : blocks) {
+            newer.blockDecoded(times.size());
+            for (int i = newer.take(times.constData()); i >= 0; i = newer.take(times.constData())) {
+                QCOMPARE(newer.lastTime(), times.at(i));
+                out << times.at(i);
+            }
         }
-        block.chop(cut);
-        quint32 times[2] = {7, 7};
-        qint32 values[4] = {5, 5, 5, 5};
-        const auto *bytes = reinterpret_cast<const uchar *>(block.constData());
-        QCOMPARE(DataBlock::unpack(bytes, block.size(), g, times, values), unpacked);
-        QCOMPARE(times[0], unpacked > 0 ? 100u : 7u);
-        QCOMPARE(times[1], unpacked > 1 ? 200u : 7u);
-        QVERIFY2((values[0] != 5) == valuesWritten, "values written only for a decodable width");
-        QCOMPARE(values[3], unpacked > 1 && valuesWritten ? 0x01010101 : 5);
-    }
-
-    void nextNewer_data()
-    {
-        QTest::addColumn<QVector<quint32>>("times");
-        QTest::addColumn<quint32>("last");
-        QTest::addColumn<bool>("anyTaken");
-        QTest::addColumn<int>("index");
-        QTest::newRow("nothing taken: the first, even at time 0") << QVector<quint32>{0, 10} << 0u << false << 0;
-        QTest::newRow("first newer") << QVector<quint32>{100, 110, 105, 120} << 100u << true << 1;
-        QTest::newRow("older one skipped") << QVector<quint32>{100, 110, 105, 120} << 110u << true << 3;
-        QTest::newRow("none newer") << QVector<quint32>{100, 110} << 110u << true << -1;
-        QTest::newRow("time 0 taken, the next at 0 is not newer") << QVector<quint32>{0, 0, 5} << 0u << true << 2;
-        QTest::newRow("empty block") << QVector<quint32>{} << 0u << false << -1;
-    }
-    void nextNewer()
-    {
-        QFETCH(QVector<quint32>, times);
-        QFETCH(quint32, last);
-        QFETCH(bool, anyTaken);
-        QFETCH(int, index);
-        QCOMPARE(DataBlock::nextNewer(times.constData(), times.size(), last, anyTaken), index);
+        QCOMPARE(out, taken);
+        newer.reset();
+        newer.blockDecoded(1);
+        const quint32 zero = 0;
+        QCOMPARE(newer.take(&zero), 0);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "cblockparser1.h"
-#include "csensorconfigparser.h"
+#include "cpulimit.h"
+#include "sensorxmlreadings.h"
 #include "testworkdir.h"
 
 #include <QtTest>
@@ -50,6 +50,7 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // files stay C-locale
+        limitCpuSeconds(60);
     }
 
     void sensorParameterFileIsExact()
@@ -296,6 +297,86 @@ private slots:
         QCOMPARE(b.w1, w1);
         QCOMPARE(b.rotation[8], rotation8);
         QCOMPARE(b.boxx, boxx);
+    }
+
+    // Every way of reading a file, the program's readers and the library's,
+    // through parseFile() or a caller's reader, gives the same verdict and
+    // the same records; what is not well-formed XML is refused, and the
+    // records read before the stop are the same.
+    void everyWayReadsAlike_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("records");
+        const QByteArray sensors = "<root><sensors><sensor><sn>A</sn></sensor><sensor><sn>";
+        const QByteArray sensorsEnd = "</sn></sensor></sensors></root>";
+        const QByteArray blocks = "<module><config><sensorarray><block><snr>A</snr></block><block><w1>";
+        const QByteArray blocksEnd = "</w1></block></sensorarray></config></module>";
+        QTest::newRow("sensors well formed") << sensors + "B" + sensorsEnd << true << 2;
+        QTest::newRow("sensors: undeclared entity") << sensors + "&nope;" + sensorsEnd << false << 2;
+        QTest::newRow("sensors: control character") << sensors + "B\x01" + sensorsEnd << false << 2;
+        QTest::newRow("sensors: control character by reference") << sensors + "B&#x1;" + sensorsEnd << false << 2;
+        QTest::newRow("sensors: noncharacter by reference") << sensors + "&#xFFFE;" + sensorsEnd << false << 2;
+        QTest::newRow("sensors: control character in an attribute")
+            << QByteArray("<root><sensors note=\"\x02\"><sensor/></sensors></root>") << false << 0;
+        QTest::newRow("sensors: control character in a comment") << sensors + "B<!--\x03-->" + sensorsEnd << false << 2;
+        QTest::newRow("layout well formed") << blocks + "5" + blocksEnd << true << 2;
+        QTest::newRow("layout: undeclared entity") << blocks + "&nope;" + blocksEnd << false << 2;
+        QTest::newRow("layout: control character") << blocks + "\x1f" "5" + blocksEnd << false << 2;
+        QTest::newRow("layout: block cut short") << blocks + "5</w1><posx>1" << false << 2;
+        QTest::newRow("layout: unclosed tag") << blocks + "5</w1></block><block" << false << 2;
+        QTest::newRow("layout: end tag that does not match") << blocks + "5</w2></block>" + blocksEnd << false << 2;
+    }
+    void everyWayReadsAlike()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        QFETCH(int, records);
+        TestWorkDir work;
+        QVERIFY(work.writeFile("f.xml", text));
+        QVector<SensorXmlReading> readings;
+        if (text.startsWith("<module>")) {
+            readings << readModuleLayout("f.xml", SensorXmlWay::ParseFile)
+                     << readModuleLayout("f.xml", SensorXmlWay::CallersReader);
+        } else {
+            readings << readSensorParameters("f.xml", SensorXmlWay::ParseFile)
+                     << readSensorParameters("f.xml", SensorXmlWay::CallersReader)
+                     << readLibrarySensorParameters("f.xml", SensorXmlWay::ParseFile)
+                     << readLibrarySensorParameters("f.xml", SensorXmlWay::CallersReader);
+        }
+        for (const SensorXmlReading &r : readings)
+            QVERIFY2(r == readings.first(), qPrintable(r.describe() + " against " + readings.first().describe()));
+        QCOMPARE(readings.first().accepted, accepted);
+        QCOMPARE(readings.first().records.size(), records);
+    }
+
+    // Attributes are read in time linear in their number: 200,000 on one
+    // element (2.4 MB) once took minutes on one path, four times as many
+    // taking sixteen times as long; now each reading is a fraction of a
+    // second, far inside the test's CPU cap.
+    void manyAttributesReadInLinearTime_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("sensor parameters") << QByteArray("<root><sensors><sensor")
+                                           << QByteArray("><sn>A</sn></sensor></sensors></root>");
+        QTest::newRow("module layout") << QByteArray("<module><config><sensorarray><block")
+                                       << QByteArray("><snr>A</snr></block></sensorarray></config></module>");
+    }
+    void manyAttributesReadInLinearTime()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, tail);
+        TestWorkDir work;
+        QByteArray text = head;
+        for (int i = 0; i < 200000; ++i)
+            text += " a" + QByteArray::number(i) + "=\"1\"";
+        QVERIFY(work.writeFile("f.xml", text + tail));
+        for (const SensorXmlWay way : {SensorXmlWay::ParseFile, SensorXmlWay::CallersReader}) {
+            const SensorXmlReading r = head.startsWith("<module>") ? readModuleLayout("f.xml", way)
+                                                                    : readSensorParameters("f.xml", way);
+            QVERIFY2(r.accepted && r.records.size() == 1 && r.records.first().startsWith("A;"), qPrintable(r.describe()));
+        }
     }
 
     void moduleLayoutWithoutListOrFile()

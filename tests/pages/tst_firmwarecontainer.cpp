@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace B = FirmwareContainerBuilder;
 
 namespace {
@@ -34,6 +36,7 @@ private slots:
     void compressedBombStopsAtCap();
     void secondContainerDecidesAlone();
     void failedContainerLeavesNoImages();
+    void temporaryFolderThatDoesNotExist();
 
 private:
     QString write(const QByteArray &content);
@@ -146,6 +149,11 @@ void tst_FirmwareContainer::malformedHeader_data()
     QTest::newRow("file count not a number") << QByteArray("E:1;F:x;EF0:5=0x0") << 10;
     QTest::newRow("file count beyond the limit") << QByteArray("E:1;F:100000;EF0:5=0x0") << 10;
     QTest::newRow("file count 0 with an Atmel image") << QByteArray("A:1;F:0;AF:5") << 10;
+    // The file count sizes the image tables by the items before it: a later
+    // "A" or "E" would leave images announced and never given.
+    QTest::newRow("E after the file count") << QByteArray("A:1;E:1;F:3;AF:5;E") << 10;
+    QTest::newRow("E:0 after the ESP images") << QByteArray("E:1;F:1;EF0:5=0x0;E:0") << 10;
+    QTest::newRow("A after the file count") << QByteArray("E:1;F:2;A:1;AF:5;EF0:5=0x0") << 10;
 }
 
 void tst_FirmwareContainer::malformedHeader()
@@ -250,6 +258,23 @@ void tst_FirmwareContainer::failedContainerLeavesNoImages()
     QVERIFY(!container.parseFirmwareFile(m_work.filePath(QStringLiteral("missing.wbf"))));
     QVERIFY(!container.atmelPresent());
     QVERIFY(!QDir(firstFolder).exists());
+}
+
+// With TMPDIR naming no folder Qt gives an empty temporary path; the work
+// folder then goes to the system's temporary folder, never to the root.
+void tst_FirmwareContainer::temporaryFolderThatDoesNotExist()
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", m_work.filePath(QStringLiteral("no/such/folder")).toLocal8Bit());
+    CFirmwareContainer container;
+    const bool parsed = container.parseFirmwareFile(write(B::pack(B::payload("A:1;F:1;AF:10", B::blob(10, 'a')))));
+    const QString folder = container.workPath();
+    qputenv("TMPDIR", saved);
+    QVERIFY2(parsed, qPrintable(container.errorString()));
+    QCOMPARE(QFileInfo(folder).path(), QDir::cleanPath(QStringLiteral(P_tmpdir)));
+    QCOMPARE(fileContent(container.atmelFile()), B::blob(10, 'a'));
+    container.clear();
+    QVERIFY(!QDir(folder).exists());
 }
 
 QTEST_GUILESS_MAIN(tst_FirmwareContainer)

@@ -1,3 +1,4 @@
+#include "inicomparison.h"
 #include "inifilestatus.h"
 #include "inivaluefilter.h"
 #include "malarmsettingsstruct.h"
@@ -113,6 +114,20 @@ private slots:
         QCOMPARE(back.Interval, 1500);
     }
 
+    // QSettings saves a text holding a NUL character as "@String(...)": it
+    // reads back as saved, not as missing.
+    void textWithNulReadsBack()
+    {
+        TestWorkDir work;
+        const MAlarmSettingsStruct a(false, QString::fromLatin1("a\0b.wav", 7), 20);
+        QVERIFY(a.saveToFile("alarm.ini", QSettings::IniFormat));
+        QVERIFY2(work.readFile("alarm.ini").contains("@String("), work.readFile("alarm.ini").constData());
+        MAlarmSettingsStruct back;
+        QVERIFY(back.loadFromFile("alarm.ini", QSettings::IniFormat));
+        QCOMPARE(back.SoundFile, a.SoundFile);
+        QCOMPARE(back.Interval, 20);
+    }
+
     void garbage_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -174,6 +189,12 @@ private slots:
         QTest::newRow("quote across lines") << "[Network]\nPort=4004\nk\"\nx=b\"=" + bomb + "\n" << 4004 << QString();
         QTest::newRow("after a comment") << "[Network]\nPort=4005 ;x\nIP=" + bomb + ";c\n" << 4005 << QString();
         QTest::newRow("a doubled at is text") << QByteArray("[Network]\nIP=@@host\n") << -1 << QString("@host");
+        // A backslash takes a whole line-end pair with it, in either order.
+        QTest::newRow("backslash CR LF") << "[Network]\nPort=\\\r\n" + bomb + "\nIP=10.0.0.7\n" << -1 << QString("10.0.0.7");
+        QTest::newRow("backslash LF CR") << "[Network]\nPort=\\\n\r" + bomb + "\n" << -1 << QString();
+        QTest::newRow("byte array in a list after CR LF")
+            << QByteArray("[Network]\nPort=4006\nIP=1,\\\r\n@ByteArray(x)\n") << 4006 << QString();
+        QTest::newRow("rect in a list after CR LF") << QByteArray("[Network]\nIP=\\\r\n@Rect(1 2 3 4),2\n") << -1 << QString();
     }
     void serializedValuesReadAsMissing()
     {
@@ -196,6 +217,35 @@ private slots:
         QVERIFY(back.loadFromFile("network.ini", QSettings::IniFormat));
         QCOMPARE(back.Port, n.Port);
         QVERIFY(!back.UseDefaultConfig);
+    }
+
+    // The filter reads every file as QSettings does: on what it keeps of each
+    // file of the fuzzer's corpus both see the same keys and values (so
+    // QSettings decodes no serialized value), and filtering that again
+    // changes nothing. Among them: a value after a UTF-8 byte order mark,
+    // whose texts are UTF-8 and whose codec drops a byte order mark that
+    // begins a piece of text.
+    void filterReadsAsQSettings_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QDir corpus(QStringLiteral(ORVEX_INI_CORPUS));
+        const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << corpus.filePath(file);
+    }
+    void filterReadsAsQSettings()
+    {
+        QFETCH(QString, path);
+        TestWorkDir work;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = IniValueFilter::withoutSerializedValues(file.readAll());
+        const QString difference = iniReadingDifference(kept, QStringLiteral("kept.ini"));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        int changed = -1;
+        QCOMPARE(IniValueFilter::withoutSerializedValues(kept, &changed), kept);
+        QCOMPARE(changed, 0);
     }
 
     // A value rewritten from its stream bytes is spelled exactly as QSettings

@@ -40,7 +40,9 @@ private slots:
     void valuesUnpack_data();
     void valuesUnpack();
     void framesComeOneNewerPerCall();
-    void clockStartingAgainIsANewSequence();
+    void clockStartingAgainIsNotFollowedBack();
+    void scriptedBlocks_data();
+    void scriptedBlocks();
     void realtimeDeviceDeliversNewerFrames();
     void stoppedClockCannotHoldTheCaller();
     void unpluggedDeviceCannotHoldTheCaller();
@@ -131,10 +133,11 @@ void TstDeviceReaders::framesComeOneNewerPerCall()
     QCOMPARE(blockRequests(sim) - before, 2);
 }
 
-void TstDeviceReaders::clockStartingAgainIsANewSequence()
+void TstDeviceReaders::clockStartingAgainIsNotFollowedBack()
 {
     // Block 1 (the width derivation): 10, 20, 30; block 2: 40, 50, 60; then
-    // the clock starts again: 10, 20, 30, which is taken as new.
+    // the clock starts again: 10, 20, 30 and 40, 50, 60 are not newer than
+    // the last frame and never delivered; 70 is.
     SimFixture sim("measurements = 3\nclock-reset-after = 2\n");
     SonaLib lib;
     QVERIFY(SimFixture::useFirstDevice(lib, true));
@@ -148,7 +151,75 @@ void TstDeviceReaders::clockStartingAgainIsANewSequence()
         QCOMPARE(f.frame.valid, qint16(1));
         times.append(f.frame.time);
     }
-    QCOMPARE(times, (QList<quint32>{10, 20, 30}));
+    QCOMPARE(times, (QList<quint32>{70, 80, 90}));
+}
+
+// Blocks as a device sends them, the first one to the width derivation:
+// only a whole block of the device's geometry is decoded, and every frame is
+// newer than the one before, as over TCP.
+void TstDeviceReaders::scriptedBlocks_data()
+{
+    QTest::addColumn<int>("sensors");
+    QTest::addColumn<int>("perTemp");
+    QTest::addColumn<QList<QByteArray>>("blocks");
+    QTest::addColumn<QList<quint32>>("frames");
+    const auto block = [](int values, int width, const QList<quint32> &times) {
+        QByteArray b("b");
+        for (const quint32 t : times) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                b += char(t >> shift);
+            for (int j = 0; j < values * width; ++j)
+                b += char(j % width == width - 1 ? j / width + 1 : 0);
+        }
+        return b;
+    };
+    // Three field sensors and a temperature, two measurements per block.
+    const QByteArray probe = block(4, 4, {1, 2});
+    QTest::newRow("whole blocks") << 3 << 3 << QList<QByteArray>{probe, block(4, 4, {10, 20}), block(4, 4, {30, 40})}
+                                  << QList<quint32>{10, 20, 30, 40};
+    QTest::newRow("a two-byte reply decodes nothing")
+        << 3 << 3 << QList<QByteArray>{probe, "b\x01", block(4, 4, {10, 20})} << QList<quint32>{10, 20};
+    QTest::newRow("a block one byte short or long")
+        << 3 << 3 << QList<QByteArray>{probe, block(4, 4, {10, 20}).chopped(1), block(4, 4, {30, 40}) + 'x',
+                                            block(4, 4, {50, 60})}
+        << QList<quint32>{50, 60};
+    QTest::newRow("3-byte values are not decoded")
+        << 3 << 3 << QList<QByteArray>{block(4, 3, {1, 2}), block(4, 3, {10, 20})} << QList<quint32>{};
+    QTest::newRow("an older second measurement") << 3 << 3 << QList<QByteArray>{probe, block(4, 4, {5, 3})}
+                                                 << QList<quint32>{5};
+    QTest::newRow("time 0 delivered once") << 3 << 3
+                                           << QList<QByteArray>{probe, block(4, 4, {0, 0}), block(4, 4, {0, 5})}
+                                           << QList<quint32>{0, 5};
+    QTest::newRow("no temperature channels") << 3 << 0
+                                             << QList<QByteArray>{block(3, 4, {1, 2}), block(3, 4, {10, 20})}
+                                             << QList<quint32>{10, 20};
+}
+
+void TstDeviceReaders::scriptedBlocks()
+{
+    QFETCH(int, sensors);
+    QFETCH(int, perTemp);
+    QFETCH(QList<QByteArray>, blocks);
+    QFETCH(QList<quint32>, frames);
+    QByteArray scenario = "sensors = " + QByteArray::number(sensors) + "\nchanpertemp = " + QByteArray::number(perTemp)
+                          + "\nmeasurements = 2\n";
+    for (int i = 0; i < blocks.size(); ++i)
+        scenario += "block." + QByteArray::number(i + 1) + " = " + blocks[i].toHex() + "\n";
+    SimFixture sim(scenario);
+    SonaLib lib;
+    QVERIFY(SimFixture::useFirstDevice(lib, true));
+    const int values = perTemp ? sensors + sensors / perTemp : sensors;
+    Frame f(values);
+    QList<quint32> times;
+    for (int call = 0; call < 2 * blocks.size() + 2; ++call) {
+        lib.GetData(&f.frame);
+        if (f.frame.valid) {
+            times.append(f.frame.time);
+            // Each measurement's last value byte counts its values from 1.
+            QCOMPARE(f.values[size_t(values - 1)], values);
+        }
+    }
+    QCOMPARE(times, frames);
 }
 
 void TstDeviceReaders::realtimeDeviceDeliversNewerFrames()

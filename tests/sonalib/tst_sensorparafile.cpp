@@ -90,8 +90,8 @@ private slots:
     void conversions();
     void missingFile();
     void saxReaderRunsTheSameMachine();
-    void entityDeclarationsAreRefused_data();
-    void entityDeclarationsAreRefused();
+    void documentTypeDeclarationsAreRefused_data();
+    void documentTypeDeclarationsAreRefused();
     void saxReaderWithoutAttachIsRefused();
     void programLayoutIsByteExact();
     void emptyListLayouts_data();
@@ -237,42 +237,50 @@ void TstSensorParaFile::saxReaderRunsTheSameMachine()
     qDeleteAll(list);
 }
 
-// Entity declarations that expand a small file into hundreds of megabytes of
-// text (nested, or one large entity referenced often), and a harmless one:
-// both paths refuse them before any text is expanded or any record taken.
-void TstSensorParaFile::entityDeclarationsAreRefused_data()
+// A document type declaration is refused on both paths before its contents
+// are read: entity declarations that expand a small file into hundreds of
+// megabytes of text (nested, or one large entity referenced often), a
+// content model nested so deep that reading it overflows the reader's stack,
+// and harmless ones alike.
+void TstSensorParaFile::documentTypeDeclarationsAreRefused_data()
 {
-    QTest::addColumn<QByteArray>("dtd");
+    QTest::addColumn<QByteArray>("doctype");
     QTest::addColumn<QByteArray>("reference");
     QTest::addColumn<int>("references");
-    QTest::newRow("nested") << "<!ENTITY a \"" + QByteArray(1000, 'x') + "\"><!ENTITY b \"" + QByteArray("&a;").repeated(10)
-                                   + "\">"
-                            << QByteArray("&b;") << 50000;
-    QTest::newRow("one large, often") << "<!ENTITY a \"" + QByteArray(4000, 'x') + "\">" << QByteArray("&a;") << 50000;
-    QTest::newRow("harmless") << QByteArray("<!ENTITY a \"hello\">") << QByteArray("&a;") << 1;
+    QTest::newRow("nested entities") << "[<!ENTITY a \"" + QByteArray(1000, 'x') + "\"><!ENTITY b \""
+                                            + QByteArray("&a;").repeated(10) + "\">]"
+                                     << QByteArray("&b;") << 50000;
+    QTest::newRow("one large entity, often") << "[<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]" << QByteArray("&a;")
+                                             << 50000;
+    QTest::newRow("deep content model")
+        << "[<!ELEMENT root " + QByteArray(100000, '(') + "sensors" + QByteArray(100000, ')') + ">]" << QByteArray("x")
+        << 1;
+    QTest::newRow("harmless entity") << QByteArray("[<!ENTITY a \"hello\">]") << QByteArray("&a;") << 1;
+    QTest::newRow("external subset only") << QByteArray("SYSTEM \"sensors.dtd\"") << QByteArray("x") << 1;
 }
 
-void TstSensorParaFile::entityDeclarationsAreRefused()
+void TstSensorParaFile::documentTypeDeclarationsAreRefused()
 {
-    QFETCH(QByteArray, dtd);
+    QFETCH(QByteArray, doctype);
     QFETCH(QByteArray, reference);
     QFETCH(int, references);
     TestWorkDir dir;
-    QVERIFY(dir.writeFile("bomb.xml", "<?xml version=\"1.0\"?><!DOCTYPE root [" + dtd
-                                          + "]><root><sensors><sensor><sn>" + reference.repeated(references)
+    QVERIFY(dir.writeFile("bomb.xml", "<?xml version=\"1.0\"?><!DOCTYPE root " + doctype
+                                          + "><root><sensors><sensor><sn>" + reference.repeated(references)
                                           + "</sn></sensor></sensors></root>"));
     QList<TSensorPara *> list;
     ListReader handler(&list);
     QVERIFY(!handler.parseFile("bomb.xml"));
     QVERIFY(list.isEmpty());
+    QVERIFY2(handler.errorString().contains("document type"), qPrintable(handler.errorString()));
 
     QVERIFY(!parseWithSax(handler, "bomb.xml"));
     QVERIFY(list.isEmpty());
-    QVERIFY2(handler.errorString().contains("entity"), qPrintable(handler.errorString()));
+    QVERIFY2(handler.errorString().contains("document type"), qPrintable(handler.errorString()));
 }
 
-// As the content handler alone the handler would never see the
-// declarations: it refuses to read.
+// As the content handler alone the handler would never see a document type
+// declaration: it refuses to read.
 void TstSensorParaFile::saxReaderWithoutAttachIsRefused()
 {
     TestWorkDir dir;

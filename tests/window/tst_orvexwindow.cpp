@@ -549,6 +549,28 @@ void TstOrvexWindow::sensorFilesThroughTheDialogSeam()
     QCOMPARE(data->sensorList.size(), 2);
     QCOMPARE(data->sensorList.at(1)->sn, QStringLiteral("S2"));
 
+    // A file that does not read whole leaves the records as they were, and says so.
+    const auto statusShows = [&w](const QString &text) {
+        for (QLabel *label : w.statusBar()->findChildren<QLabel *>()) {
+            if (label->text().contains(text))
+                return true;
+        }
+        return false;
+    };
+    const QByteArray params = dir->readFile(QStringLiteral("params.xml"));
+    QVERIFY(dir->writeFile(QStringLiteral("cut.xml"), params.left(params.indexOf("S2") + 2)));
+    choice = {dir->filePath(QStringLiteral("cut.xml")), 0};
+    w.filesensorenopen();
+    QCOMPARE(data->sensorList.size(), 2);
+    QCOMPARE(data->sensorList.at(1)->sn, QStringLiteral("S2"));
+    QVERIFY(statusShows(QStringLiteral("could not be read")));
+    const int blocks = data->blockList.size();
+    QVERIFY(dir->writeFile(QStringLiteral("layout-cut.xml"),
+                           "<module><config><sensorarray><block><snr>M1</snr></block><block><w1>5"));
+    choice = {dir->filePath(QStringLiteral("layout-cut.xml")), 1};
+    w.filesensorenopen();
+    QCOMPARE(data->blockList.size(), blocks);
+
     // Saving appends ".xml" unless the name ends in exactly that.
     choice = {dir->filePath(QStringLiteral("layout")), 1};
     w.filesensorensave();

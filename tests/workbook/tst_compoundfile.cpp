@@ -1,6 +1,8 @@
+#include "bookmodel.h"
 #include "bytes.h"
 #include "compoundfilereader.h"
 #include "compoundfilewriter.h"
+#include "memorylimit.h"
 #include "storagefile.h"
 #include "testworkdir.h"
 
@@ -102,6 +104,8 @@ class TstCompoundFile : public QObject
     Q_OBJECT
 
 private slots:
+    // A file that made the reader allocate beyond what it holds fails here at once.
+    void initTestCase() { limitAddressSpace(qint64(1) << 30); }
     void streamsRoundTrip_data();
     void streamsRoundTrip();
     void readsVersionFour();
@@ -111,6 +115,8 @@ private slots:
     void sharedChainsAreRefused_data();
     void sharedChainsAreRefused();
     void storageOperations();
+    void unreadableStreamAllocatesNothing_data();
+    void unreadableStreamAllocatesNothing();
     void createKeepsOldFileUntilWritten();
     void holdIsExclusive();
 };
@@ -311,6 +317,42 @@ void TstCompoundFile::storageOperations()
     QCOMPARE(file.createStream("New"), -1);
     QVERIFY(file.close());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+void TstCompoundFile::unreadableStreamAllocatesNothing_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<uint32_t>("value");
+    // Offsets into directory entry 1, the stream "Workbook" of 5000 bytes.
+    QTest::newRow("size beyond the file") << 120 << 0xFFFFFF00u;
+    QTest::newRow("size beyond its chain") << 120 << 0x00100000u;
+    QTest::newRow("chain outside the file") << 116 << 0x00FFFFFFu;
+}
+
+// A stream the file cannot hold is refused before anything is sized for
+// it: a 6 KB file declaring a 4 GB stream once made the loader zero-fill
+// 4 GB, only for the read to fail.
+void TstCompoundFile::unreadableStreamAllocatesNothing()
+{
+    QFETCH(int, offset);
+    QFETCH(uint32_t, value);
+    TestWorkDir dir;
+    std::vector<uint8_t> file = CompoundFileWriter::build({stream(u"Workbook", pattern(5000, 1))});
+    putU32(file.data() + 512 * (size_t(getU32(file.data() + 48)) + 1) + 128 + size_t(offset), value);
+    QVERIFY(dir.writeFile("big.xls", QByteArray(reinterpret_cast<const char *>(file.data()), int(file.size()))));
+
+    StorageFile storage;
+    QVERIFY(storage.open(std::string("big.xls"), StorageFile::Read));
+    std::vector<uint8_t> out{1};
+    QCOMPARE(storage.readWholeStream("Workbook", out), -1);
+    QVERIFY(out.empty());
+    QVERIFY(!storage.lastError().empty());
+    QVERIFY(storage.close());
+
+    BookModel book;
+    QVERIFY(book.readFromFile(std::string("big.xls")));
+    QCOMPARE(book.sheetCount(), 0);
+    QVERIFY(!book.lastError().empty());
 }
 
 void TstCompoundFile::createKeepsOldFileUntilWritten()

@@ -2214,6 +2214,11 @@ Gerät wirklich deinitialisieren?</translation>
         <translation>Nein</translation>
     </message>
     <message>
+        <location filename="../../window/orvex.cpp" line="877"/>
+        <source>The file could not be read: %1</source>
+        <translation>Die Datei konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
         <location filename="../../window/orvex.cpp" line="926"/>
         <source>The file could not be written.</source>
         <translation>Die Datei konnte nicht geschrieben werden.</translation>
