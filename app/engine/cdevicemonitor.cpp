@@ -86,6 +86,12 @@ void CDeviceMonitor::resumed(const QDateTime &at)
 {
     if (!m_entry)
         return;
+    // Samples read before the connection closed can still be on their way
+    // to this thread; they do not tell that the device answers again.
+    if (isReconnecting()) {
+        m_watch.markSilent();
+        return;
+    }
     emit stale(false);
     emit deviceState(QString());
     emit notice(tr("%1 answers again since %2.").arg(m_entry->name, clock(at)));
