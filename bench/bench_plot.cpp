@@ -1,39 +1,50 @@
-// The live plot against its goals, offscreen; run by hand:
-//   bench_plot repaint | intake | memory | load | all
-// repaint: one full repaint step (fit, peaks, labels, replot) against the plot
-//          library's own replot of the same points, steady state of 1.23 M
-//          points per graph;
-// intake:  samples at 1 ms steps from a producer thread through queued
-//          connections to four receivers: the highest rate whose queue stays
-//          bounded;
+// The live plot against its goals, shown at 1300 x 600 on the offscreen
+// platform (each table says the size it found); run by hand:
+//   bench_plot grid [graphs points] | repaint [graphs window] | intake | memory | load | all
+// grid:    the repaint step against QCustomPlot alone (a plain plot with the
+//          library's defaults) in the same run, 4, 24 and 96 graphs of 1 k,
+//          10 k and 100 k points each, all of them in view; goal <= 1.2x;
+// repaint: the step as the program runs it (channel list and time labels
+//          attached) over 1.23 M points per graph, the steady state of a long
+//          run at 1 kHz, against QCustomPlot alone on the same points; goal:
+//          17 graphs over a 1200 s window within the 100 ms replot interval;
+// intake:  samples at 1 ms steps from a producer thread to the four
+//          receivers, as the worker hands them over: the highest rate whose
+//          queue stays bounded;
 // memory:  a 24-hour run at 1 kHz fed as fast as possible, cleared, and run
 //          again: resident memory over time;
 // load:    a one-hour 1 kHz recording (3.6 M rows): time and peak memory.
 #include "ccustomplot.h"
 #include "cdata.h"
+#include "csampledelivery.h"
 #include "mchannelwidget.h"
 #include "mgraphics.h"
 #include "mnumericgui.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QAtomicInteger>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <tuple>
 
 namespace {
 
 constexpr int kWidth = 1300;
 constexpr int kHeight = 600;
+constexpr double kGridGoal = 1.2;
+constexpr double kReplotIntervalMs = 100;
 
 // Resident and peak resident memory of this process in MiB.
 double statusMiB(const char *key)
@@ -55,26 +66,150 @@ void resetPeak()
         f.write("5");
 }
 
+// The value of graph g at key k (seconds): a slow sine of its own with a
+// little noise, as a sensor draws it; every fourth a temperature near 20.
+// With gBand, a sine of up to 3 Hz instead: a long window of it fills each
+// pixel column from bottom to top, the most a repaint has to draw.
+bool gBand = false;
+double valueAt(int g, double k)
+{
+    const quint32 h = quint32(k * 1000.0) * 2654435761u ^ quint32(g + 1) * 40503u;
+    const double noise = double(h % 1000u) / 1000.0 - 0.5;
+    const double wave = gBand ? std::sin(k * (1 + g)) : std::sin(k / (1 + g % 7));
+    return wave * 50 + noise + ((g + 1) % 4 == 0 ? 20 : 0);
+}
+
 RawDllData makeSample(int n, qint32 time)
 {
     RawDllData s;
     s.resize(n);
     s.time = time;
     for (int i = 0; i < n; ++i) {
-        s.values[i] = float(std::sin(0.001 * time + i) * 50.0 + ((i + 1) % 4 == 0 ? 20 : 0));
+        s.values[i] = float(valueAt(i, time / 1000.0));
         s.status[i] = RawDllData::Valid;
     }
     return s;
 }
 
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Wall and processor time of one run of f, in ms: on a busy machine the
+// wall time also holds the waits for a core, the processor time does not.
+struct Cost
+{
+    double wall = 0;
+    double cpu = 0;
+};
+template <class F>
+Cost costOf(F f)
+{
+    QElapsedTimer c;
+    const double cpu0 = threadCpuMs();
+    c.start();
+    f();
+    return {c.nsecsElapsed() / 1e6, threadCpuMs() - cpu0};
+}
+
+// Medians of a series of costs.
+struct Costs
+{
+    QVector<double> wall;
+    QVector<double> cpu;
+    void add(Cost c)
+    {
+        wall.append(c.wall);
+        cpu.append(c.cpu);
+    }
+    Cost median() const { return {::median(wall), ::median(cpu)}; }
+};
+
+// A plot as the only content of a top-level widget of kWidth x kHeight,
+// shown; false (and a line saying so) when the platform did not give it
+// that size.
+bool showAt(QWidget &top, QWidget *plot)
+{
+    auto *layout = new QVBoxLayout(&top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plot);
+    top.resize(kWidth, kHeight);
+    top.show();
+    QCoreApplication::processEvents();
+    return plot->isVisible() && plot->size() == QSize(kWidth, kHeight);
+}
+
+QString shownSize(QCustomPlot *plot)
+{
+    const QRect axes = plot->axisRect()->rect();
+    return QStringLiteral("viewport %1x%2, axis rect %3x%4, visible %5")
+        .arg(plot->viewport().width())
+        .arg(plot->viewport().height())
+        .arg(axes.width())
+        .arg(axes.height())
+        .arg(plot->isVisible() ? 1 : 0);
+}
+
+// QCustomPlot alone, with its defaults: the anchor.
+struct Anchor
+{
+    QWidget top;
+    QCustomPlot *plot = new QCustomPlot;
+    bool shown;
+
+    explicit Anchor(int graphs) : shown(showAt(top, plot))
+    {
+        for (int g = 0; g < graphs; ++g)
+            plot->addGraph();
+    }
+    // The points up to key `last` seconds, 1 kHz, over the last window seconds.
+    void fill(int points, double last)
+    {
+        for (int g = 0; g < plot->graphCount(); ++g) {
+            QVector<QCPGraphData> data(points);
+            for (int k = 0; k < points; ++k) {
+                const double key = last - (points - 1 - k) / 1000.0;
+                data[k] = QCPGraphData(key, valueAt(g, key));
+            }
+            plot->graph(g)->data()->set(data, true);
+        }
+    }
+    void append(int points, double last)
+    {
+        for (int g = 0; g < plot->graphCount(); ++g)
+            for (int k = points - 1; k >= 0; --k) {
+                const double key = last - k / 1000.0;
+                plot->graph(g)->addData(key, valueAt(g, key));
+            }
+    }
+    Cost replot(double window, double last)
+    {
+        plot->xAxis->setRange(last - window, last);
+        plot->yAxis->rescale();
+        return costOf([this] { plot->replot(QCustomPlot::rpImmediateRefresh); });
+    }
+};
+
 // A built live plot for a device of `channels` channels (every fourth a
-// temperature), with channel list and averaging as the main window leaves them.
+// temperature), with channel list and averaging as the main window leaves
+// them, shown.
 struct Plot
 {
+    QWidget top;
     QWidget parent;
     CData data;
     std::unique_ptr<CCustomPlot> plot;
     int channels;
+    bool shown;
 
     Plot(int graphs, int windowSeconds) : channels(graphs - 1)
     {
@@ -83,7 +218,7 @@ struct Plot
         data.unitText = QStringLiteral("mT");
         data.plotAverage = 1;
         plot = std::make_unique<CCustomPlot>(&parent, &data);
-        plot->getWidgetPlot()->resize(kWidth, kHeight);
+        shown = showAt(top, plot->getWidgetPlot());
         plot->setUpdateAllowed(true);
         MChannelStruct cfg(channels);
         cfg.loadFromFile(QStringLiteral("/nonexistent/channels.ini"), QSettings::IniFormat);
@@ -95,46 +230,143 @@ struct Plot
     }
     QCustomPlot *live() const { return plot->getWidgetPlot(); }
 
-    // 1 kHz points over the last 1228.4 s, and the trimming caught up with
-    // the time, as after a long run; the next trim is due at 1230 s.
-    void fillSteadyState()
+    // 1 kHz points up to key `last`, the trimming caught up with the time
+    // as after a long run; repaints left for the caller.
+    void fill(int points, double last)
     {
-        const int n = 1228400;
-        QVector<double> keys(n);
-        for (int k = 0; k < n; ++k)
-            keys[k] = k / 1000.0;
         for (int g = 0; g < live()->graphCount(); ++g) {
-            QVector<double> values(n);
-            for (int k = 0; k < n; ++k)
-                values[k] = std::sin(keys[k] * (1 + g)) * 50 + ((g + 1) % 4 == 0 ? 20 : 0);
-            live()->graph(g)->data()->set(QVector<QCPGraphData>(), true);
-            live()->graph(g)->addData(keys, values, true);
+            QVector<QCPGraphData> values(points);
+            for (int k = 0; k < points; ++k) {
+                const double key = last - (points - 1 - k) / 1000.0;
+                values[k] = QCPGraphData(key, valueAt(g, key));
+            }
+            live()->graph(g)->data()->set(values, true);
         }
         data.plotStartTime = 0;
         plot->disableReplot();
-        // the trim checks of a long run
-        for (qint32 s = 30; s <= 1200; s += 30)
+        for (qint32 s = 30; s <= qint32(last); s += 30)
             plot->replot(makeSample(channels, s * 1000));
         plot->enableReplot();
     }
+    // A repaint at time t (ms), so that the next one is due at t + interval.
+    void repaintAt(qint32 t)
+    {
+        plot->replot(makeSample(channels, t));
+        QCoreApplication::processEvents();
+    }
+    // The samples of one replot interval at 1 kHz up to time t (ms) after a
+    // repaint at t - interval: the last one repaints. Its cost, with
+    // whatever it left to the event loop.
+    Cost step(qint32 t)
+    {
+        for (qint32 ms = t - qint32(kReplotIntervalMs) + 1; ms < t; ++ms)
+            plot->replot(makeSample(channels, ms));
+        const RawDllData last = makeSample(channels, t);
+        return costOf([&] {
+            plot->replot(last);
+            QCoreApplication::processEvents();
+        });
+    }
 };
 
-double median(QVector<double> v)
+// The medians of 15 repaint steps of the live plot and of replots of the
+// anchor, one after the other, the first step at time t (ms).
+std::pair<Cost, Cost> compare(Plot &p, Anchor &a, double window, qint32 t)
 {
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+    p.repaintAt(t - qint32(kReplotIntervalMs));
+    Costs step;
+    Costs alone;
+    for (int rep = 0; rep < 15; ++rep) {
+        step.add(p.step(t));
+        alone.add(a.replot(window, t / 1000.0));
+        t += qint32(kReplotIntervalMs);
+        a.append(int(kReplotIntervalMs), t / 1000.0);
+    }
+    return {step.median(), alone.median()};
+}
+
+bool reportShown(const char *what, bool shown, QCustomPlot *plot)
+{
+    std::printf("  %s: %s%s\n", what, qPrintable(shownSize(plot)),
+                shown ? "" : "  -- NOT SHOWN AT 1300x600, figures meaningless");
+    return shown;
+}
+
+// ---- grid -----------------------------------------------------------------------
+
+// One cell alone when given (graphs and points, or graphs and window), for
+// a profiler.
+QList<int> gCell;
+
+void benchGrid()
+{
+    std::printf("repaint step against QCustomPlot alone, %d x %d shown, all points in view, median of 15;\n"
+                "ms of processor time (wall time), the ratio of the processor times\n",
+                kWidth, kHeight);
+    bool sizesSaid = false;
+    std::printf("%7s %8s %18s %18s %8s  %s\n", "graphs", "points", "step ms", "alone ms", "ratio", "goal");
+    int met = 0;
+    int cells = 0;
+    const QList<int> graphCounts = gCell.size() == 2 ? QList<int>{gCell.at(0)} : QList<int>{4, 24, 96};
+    const QList<int> pointCounts = gCell.size() == 2 ? QList<int>{gCell.at(1)} : QList<int>{1000, 10000, 100000};
+    for (int graphs : graphCounts) {
+        for (int points : pointCounts) {
+            const int window = points / 1000;
+            Plot p(graphs, window);
+            Anchor a(graphs);
+            if (!sizesSaid) {
+                reportShown("live plot", p.shown, p.live());
+                reportShown("QCustomPlot alone", a.shown, a.plot);
+                sizesSaid = true;
+            }
+            // the window just full: t = window seconds, every point in view
+            qint32 t = window * 1000;
+            p.fill(points, t / 1000.0 - 0.101);
+            a.fill(points, t / 1000.0);
+            const auto [s, o] = compare(p, a, window, t);
+            const bool ok = s.cpu <= kGridGoal * o.cpu;
+            met += ok ? 1 : 0;
+            ++cells;
+            std::printf("%7d %8d %8.2f (%7.2f) %8.2f (%7.2f) %7.2fx  %s\n", graphs, points, s.cpu, s.wall, o.cpu,
+                        o.wall, s.cpu / o.cpu, ok ? "met" : "NOT met");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("goal <= %.1fx QCustomPlot alone on every cell: %d of %d met\n", kGridGoal, met, cells);
 }
 
 // ---- repaint --------------------------------------------------------------------
 
 void benchRepaint()
 {
-    std::printf("repaint step against the library's own replot, %d x %d, 1.23 M points per graph\n", kWidth, kHeight);
-    std::printf("%7s %7s %12s %12s %7s\n", "graphs", "window", "step ms", "replot ms", "ratio");
-    for (int graphs : {5, 9, 17}) {
-        for (int window : {3, 60, 1200}) {
+    std::printf("repaint step as the program runs it, %d x %d shown, 1.23 M points per graph, against QCustomPlot\n"
+                "alone on the same points; median of 15, ms of processor time (wall time)\n",
+                kWidth, kHeight);
+    std::printf("%7s %7s %18s %18s %8s\n", "graphs", "window", "step ms", "alone ms", "ratio");
+    bool sizesSaid = false;
+    Cost longest;
+    Cost band;
+    // the nine cells, then the long window once more with band data
+    QList<std::tuple<int, int, bool>> cells;
+    for (int graphs : {5, 9, 17})
+        for (int window : {3, 60, 1200})
+            cells.append({graphs, window, false});
+    cells.append({17, 1200, true});
+    for (const auto &[graphs, window, filled] : cells) {
+        {
+            if (gCell.size() == 2 && (gCell.at(0) != graphs || gCell.at(1) != window))
+                continue;
+            gBand = filled;
+            const int points = 1228400;
             Plot p(graphs, window);
-            p.fillSteadyState();
+            p.fill(points, (points - 1) / 1000.0);
+            Anchor a(graphs);
+            a.fill(points, (points - 1) / 1000.0);
+            if (!sizesSaid) {
+                reportShown("live plot", p.shown, p.live());
+                reportShown("QCustomPlot alone", a.shown, a.plot);
+                sizesSaid = true;
+            }
             // what the main window hangs on the two signals: the channel
             // list's peak-peak fields, time-of-day labels under the plot
             MChannelWidget channels(&p.parent, &p.data);
@@ -145,34 +377,25 @@ void benchRepaint()
                 labels = QTime(0, 0).addMSecs(int(r.lower * 1000)).toString(QStringLiteral("hh:mm:ss.zzz"))
                     + QTime(0, 0).addMSecs(int(r.upper * 1000)).toString(QStringLiteral("hh:mm:ss.zzz"));
             });
-            QVector<double> step;
-            QVector<double> own;
-            qint32 t = 1228500;
-            for (int rep = 0; rep < 15; ++rep) {
-                // each sample 100 ms after the last: one repaint step each,
-                // run at once or, when repaints are slower than the samples,
-                // from the event loop
-                QElapsedTimer c;
-                c.start();
-                p.plot->replot(makeSample(p.channels, t));
-                QCoreApplication::processEvents();
-                step.append(c.nsecsElapsed() / 1e6);
-                t += 100;
-                c.restart();
-                p.live()->replot(QCustomPlot::rpRefreshHint);
-                own.append(c.nsecsElapsed() / 1e6);
-            }
-            const double s = median(step);
-            const double o = median(own);
-            std::printf("%7d %6ds %12.2f %12.2f %6.2fx\n", graphs, window, s, o, s / o);
+            const auto [s, o] = compare(p, a, window, points + 100);
+            if (graphs == 17 && window == 1200)
+                (filled ? band : longest) = s;
+            std::printf("%7d %6ds %8.2f (%7.2f) %8.2f (%7.2f) %7.2fx%s\n", graphs, window, s.cpu, s.wall, o.cpu,
+                        o.wall, s.cpu / o.cpu, filled ? "  every column filled" : "");
             std::fflush(stdout);
         }
     }
+    gBand = false;
+    std::printf("goal: 17 graphs over 1200 s within the %.0f ms replot interval: %.1f ms (wall %.1f ms), %s; every"
+                " column filled %.1f ms (wall %.1f ms), %s\n",
+                kReplotIntervalMs, longest.cpu, longest.wall, longest.cpu <= kReplotIntervalMs ? "met" : "NOT met",
+                band.cpu, band.wall, band.cpu <= kReplotIntervalMs ? "met" : "NOT met");
 }
 
 // ---- intake ---------------------------------------------------------------------
 
-// Emits samples at 1 ms steps of device time, paced to `rate` per second.
+// Emits samples at 1 ms steps of device time, paced to `rate` per second,
+// in the batches the worker hands over.
 class Producer : public QObject
 {
     Q_OBJECT
@@ -182,7 +405,7 @@ public:
     std::atomic<bool> stop{false};
 
 signals:
-    void sendAverageData(const RawDllData &data);
+    void sendAverageBatch(const RawDllDataBatch &batch);
 
 public slots:
     void run()
@@ -196,13 +419,22 @@ public slots:
         qint64 k = 0;
         while (k < total && !stop) {
             const qint64 due = clock.nsecsElapsed() * m_rate / 1000000000;
+            RawDllDataBatch batch;
             for (; k < due && k < total; ++k) {
                 RawDllData s = pool.at(int(k % 1000));
                 s.time = qint32(1230000 + k);
-                emit sendAverageData(s);
-                sent.fetchAndAddRelaxed(1);
+                batch.append(std::move(s));
+                if (batch.size() == CSampleDelivery::kMaxBatch) {
+                    sent.fetchAndAddRelaxed(batch.size());
+                    emit sendAverageBatch(batch);
+                    batch.clear();
+                }
             }
-            QThread::usleep(200);
+            if (!batch.isEmpty()) {
+                sent.fetchAndAddRelaxed(batch.size());
+                emit sendAverageBatch(batch);
+            }
+            QThread::usleep(1000);
         }
     }
 
@@ -224,10 +456,11 @@ public slots:
 
 // The backlog (samples sent but not yet taken by the receivers) at the end of
 // each second; bounded when the last one is under a fifth of a second's worth.
-bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
+bool runIntake(int rate, int seconds, QVector<qint64> *backlog, bool *shown)
 {
     Plot p(17, 3);
-    p.fillSteadyState();
+    *shown = p.shown;
+    p.fill(1228400, 1228.399);
     MNumericGui numeric(&p.parent, &p.data);
     numeric.setChannelAmount(p.channels);
     numeric.startUpdate();
@@ -235,13 +468,15 @@ bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
     graphics.startUpdate();
     Counter counter;
     Producer producer(p.channels, rate, seconds);
+    CSampleDelivery delivery;
     QThread thread;
     producer.moveToThread(&thread);
-    QObject::connect(&producer, &Producer::sendAverageData, p.plot.get(), &CCustomPlot::replot, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &numeric, &MNumericGui::updateDisplay, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &graphics, &MGraphics::updateDisplay, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &p.data, &CData::appendData, Qt::QueuedConnection);
-    QObject::connect(&producer, &Producer::sendAverageData, &counter, &Counter::count, Qt::QueuedConnection);
+    QObject::connect(&producer, &Producer::sendAverageBatch, &delivery, &CSampleDelivery::deliver);
+    QObject::connect(&delivery, &CSampleDelivery::sendAverageData, p.plot.get(), &CCustomPlot::replot);
+    QObject::connect(&delivery, &CSampleDelivery::sendAverageData, &numeric, &MNumericGui::updateDisplay);
+    QObject::connect(&delivery, &CSampleDelivery::sendAverageData, &graphics, &MGraphics::updateDisplay);
+    QObject::connect(&delivery, &CSampleDelivery::sendAverageData, &p.data, &CData::appendData);
+    QObject::connect(&delivery, &CSampleDelivery::sendAverageData, &counter, &Counter::count);
     thread.start();
     QMetaObject::invokeMethod(&producer, &Producer::run, Qt::QueuedConnection);
     QElapsedTimer clock;
@@ -268,13 +503,19 @@ bool runIntake(int rate, int seconds, QVector<qint64> *backlog)
 
 void benchIntake()
 {
-    std::printf("sustained intake, 17 graphs at steady state, 3 s window; queued to the plot, the values page,\n"
-                "the orientation drawing and the data store (not recording)\n");
+    std::printf("sustained intake, 17 graphs at steady state, 3 s window, shown; batches of the worker to the\n"
+                "plot, the values page, the orientation drawing and the data store (not recording)\n");
     std::printf("%9s %8s  %s\n", "rate/s", "bounded", "backlog at the end of each second");
     int best = 0;
+    bool sizeSaid = false;
     for (int rate : {1000, 2000, 5000, 10000, 15000, 20000, 40000, 80000}) {
         QVector<qint64> backlog;
-        const bool ok = runIntake(rate, 6, &backlog);
+        bool shown = false;
+        const bool ok = runIntake(rate, 6, &backlog, &shown);
+        if (!sizeSaid) {
+            std::printf("  live plot %s at %dx%d\n", shown ? "shown" : "NOT SHOWN", kWidth, kHeight);
+            sizeSaid = true;
+        }
         QString b;
         for (qint64 v : backlog)
             b += QString::number(v) + QLatin1Char(' ');
@@ -360,10 +601,18 @@ void benchLoad()
                 p.live()->graph(0)->data()->size());
 }
 
+// The offscreen platform complains about every top-level widget it shows.
+void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietHandler);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // Settings files are opened by bare name: keep them out of the caller's folder.
@@ -373,7 +622,10 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+    for (int i = 2; i < argc; ++i)
+        gCell << QString::fromLocal8Bit(argv[i]).toInt();
     const QList<QPair<QString, std::function<void()>>> benches{
+        {QStringLiteral("grid"), benchGrid},
         {QStringLiteral("repaint"), benchRepaint},
         {QStringLiteral("intake"), benchIntake},
         {QStringLiteral("memory"), benchMemory},
@@ -387,7 +639,7 @@ int main(int argc, char **argv)
         }
     }
     if (!ran) {
-        std::fprintf(stderr, "usage: bench_plot [repaint|intake|memory|load|all]\n");
+        std::fprintf(stderr, "usage: bench_plot [grid [graphs points]|repaint [graphs window]|intake|memory|load|all]\n");
         return 2;
     }
     return 0;

@@ -144,6 +144,7 @@ void xlsRecording(const QString &folder, bool paced)
         pool.append(makeSample(4, k));
     const int rows = 65536 - 8;
     std::vector<qint64> handOver;  // ns the GUI thread spent in the row that hands over a save
+    std::vector<double> handOverCpu; // and of it on a core, ns
     std::vector<qint64> rowTimes;
     rowTimes.reserve(size_t(rows));
     const double process0 = threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -152,12 +153,14 @@ void xlsRecording(const QString &folder, bool paced)
     wall.start();
     QElapsedTimer t;
     for (int k = 0; k < rows; ++k) {
+        const double cpu = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         t.start();
         data.appendData(pool.at(k % kPool));
         const qint64 ns = t.nsecsElapsed();
         rowTimes.push_back(ns);
         if ((k + 8 + 1) % 30 == 0) {
             handOver.push_back(ns);
+            handOverCpu.push_back((threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e9);
             if (paced)
                 data.waitForRecordingSaves(60000);
         }
@@ -168,7 +171,12 @@ void xlsRecording(const QString &folder, bool paced)
     const double wallS = wall.nsecsElapsed() / 1e9;
     const double worker = (threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0)
                           - (threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    // the processor time of the slowest hand-over: the rest of its wall
+    // time the thread waited for a core
+    const size_t slowest = size_t(std::max_element(handOver.begin(), handOver.end()) - handOver.begin());
+    const double slowestCpu = handOverCpu[slowest];
     std::sort(handOver.begin(), handOver.end());
+    std::sort(handOverCpu.begin(), handOverCpu.end());
     std::sort(rowTimes.begin(), rowTimes.end());
     const qint64 worstRow = rowTimes.back();
     const qint64 row999 = rowTimes[rowTimes.size() * 999 / 1000];
@@ -177,10 +185,11 @@ void xlsRecording(const QString &folder, bool paced)
                 paced ? "each save ending before the next row (500 rows/s)" : "rows as fast as they come", wallS);
     // The goal is per save: the row that hands a save over. Other rows are
     // shown beside it; their worst includes the thread being preempted.
-    std::printf("  GUI thread per save hand-over: median %.3f ms, worst %.3f ms, goal <= 5 ms: %s;"
-                " any row: 99.9 %% within %.3f ms, worst %.3f ms\n",
-                handOver[handOver.size() / 2] / 1e6, handOver.back() / 1e6,
-                handOver.back() <= 5000000 ? "met" : "NOT met", row999 / 1e6, worstRow / 1e6);
+    std::printf("  GUI thread per save hand-over: median %.3f ms, worst %.3f ms (of it on a core %.3f ms; the most"
+                " on a core of any %.3f ms), goal <= 5 ms: %s; any row: 99.9 %% within %.3f ms, worst %.3f ms\n",
+                handOver[handOver.size() / 2] / 1e6, handOver.back() / 1e6, slowestCpu / 1e6,
+                handOverCpu.back() / 1e6, handOver.back() <= 5000000 ? "met" : "NOT met", row999 / 1e6,
+                worstRow / 1e6);
     std::printf("  end of the recording (waits for the last save) %.1f ms\n", stopMs);
     if (paced)
         std::printf("  saving, worker processor time %.2f s = %.2f %% of one core over the %.0f s of a 500 rows/s"
@@ -188,14 +197,8 @@ void xlsRecording(const QString &folder, bool paced)
                     worker, 100 * worker / recordingS, recordingS, worker / recordingS < 0.05 ? "met" : "NOT met");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void csvRecordings(const QString &folder)
 {
-    QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTemporaryDir dir;
-    QDir::setCurrent(dir.path()); // "ConfigFile.ini" goes there too
     std::printf("%-8s %-22s %14s %14s %14s %8s %6s\n", "values", "mode", "samples/s", "rows/s", "floor rows/s",
                 "ratio", "bytes");
     // Recorder and floor run in turns, five times: the ratio is the median of
@@ -210,10 +213,10 @@ int main(int argc, char **argv)
         int rows = 0;
         for (int turn = 0; turn < kTurns; ++turn) {
             QString recorded;
-            plain = recordSamples(dir.path(), values, samples, 0, 0, &rows, &recorded);
-            floor = floorRows(dir.filePath("floor.csv"), values, rows);
+            plain = recordSamples(folder, values, samples, 0, 0, &rows, &recorded);
+            floor = floorRows(QDir(folder).filePath("floor.csv"), values, rows);
             const QList<QByteArray> got = linesOf(recorded, 8);
-            const QList<QByteArray> want = linesOf(dir.filePath("floor.csv"), 0);
+            const QList<QByteArray> want = linesOf(QDir(folder).filePath("floor.csv"), 0);
             same = same && got == want;
             for (int i = 0; got != want && i < std::min(got.size(), want.size()); ++i)
                 if (got[i] != want[i]) {
@@ -229,10 +232,31 @@ int main(int argc, char **argv)
         std::printf("%-8d %-22s %14.0f %14.0f %14.0f %7.2fx %6s   (range %.2f-%.2f) goal <= 1.5x: %s\n", values,
                     "every sample a row", plain, plain * rows / samples, floor, ratio, same ? "same" : "DIFFER",
                     ratios.front(), ratios.back(), ratio <= 1.5 ? "met" : "NOT met");
-        const double averaged = recordSamples(dir.path(), values, samples, 1, 10, &rows);
+        const double averaged = recordSamples(folder, values, samples, 1, 10, &rows);
         std::printf("%-8d %-22s %14.0f %14.0f\n", values, "10 samples a row", averaged, averaged * rows / samples);
     }
-    xlsRecording(dir.path(), false);
-    xlsRecording(dir.path(), true);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path()); // "ConfigFile.ini" goes there too
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+    if (what != QLatin1String("csv") && what != QLatin1String("xls") && what != QLatin1String("all")) {
+        std::fprintf(stderr, "usage: bench_recording [csv|xls|all]\n");
+        return 2;
+    }
+    if (what != QLatin1String("xls"))
+        csvRecordings(dir.path());
+    if (what != QLatin1String("csv")) {
+        // three paced runs: the goal holds in each
+        xlsRecording(dir.path(), false);
+        for (int run = 0; run < 3; ++run)
+            xlsRecording(dir.path(), true);
+    }
     return 0;
 }

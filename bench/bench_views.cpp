@@ -52,12 +52,20 @@ double coreShare(const QVector<RawDllData> &samples, Feed feed)
 {
     const double start = cpuSeconds();
     for (int k = 0; k < samples.size(); ++k) {
-        feed(samples[k]); // passed by value as a queued connection does
+        feed(samples[k]); // by reference, as the worker's delivery hands each sample on
         if (k % kSamplesPerRepaint == 0)
             QApplication::processEvents();
     }
     QApplication::processEvents();
     return (cpuSeconds() - start) / (double(samples.size()) / kRateHz);
+}
+
+// The size a page is shown at, as the platform gave it.
+QString shownAt(QWidget &page)
+{
+    QApplication::processEvents();
+    return page.isVisible() ? QStringLiteral("shown %1x%2").arg(page.width()).arg(page.height())
+                            : QStringLiteral("hidden");
 }
 
 // The offscreen platform complains about every label that grows.
@@ -73,7 +81,7 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
-    std::printf("%-9s %-28s %12s %14s\n", "channels", "page", "us/sample", "share of core");
+    std::printf("%-9s %-28s %12s %14s   %s\n", "channels", "page", "us/sample", "share of core", "page");
     for (int channels : {4, 96}) {
         CData data;
         data.blockGeometry.fieldChannels = quint16(channels / 4 * 3);
@@ -85,19 +93,25 @@ int main(int argc, char **argv)
             numeric.findChild<QSpinBox *>(QStringLiteral("averageAmount"))->setValue(amount);
             numeric.resize(1300, 700);
             numeric.show();
-            const double share = coreShare(samples, [&](RawDllData s) { numeric.updateDisplay(s); });
-            std::printf("%-9d %-28s %12.2f %13.1f%%\n", channels,
+            const QString shown = shownAt(numeric);
+            const double share = coreShare(samples, [&](const RawDllData &s) { numeric.updateDisplay(s); });
+            std::printf("%-9d %-28s %12.2f %13.1f%%   %s\n", channels,
                         qPrintable(QStringLiteral("values page, amount %1").arg(amount)), share * 1e6 / kRateHz,
-                        share * 100);
+                        share * 100, qPrintable(shown));
         }
 
-        MGraphics graphics(nullptr);
-        graphics.resize(1300, 500);
-        graphics.show();
-        graphics.startUpdate();
-        const double share = coreShare(samples, [&](RawDllData s) { graphics.updateDisplay(s); });
-        std::printf("%-9d %-28s %12.2f %13.1f%%\n", channels, "orientation drawing", share * 1e6 / kRateHz,
-                    share * 100);
+        // shown, and hidden as while another page is shown
+        for (const bool visible : {true, false}) {
+            MGraphics graphics(nullptr);
+            graphics.resize(1300, 500);
+            graphics.setVisible(visible);
+            const QString shown = shownAt(graphics);
+            graphics.startUpdate();
+            const double share = coreShare(samples, [&](const RawDllData &s) { graphics.updateDisplay(s); });
+            std::printf("%-9d %-28s %12.2f %13.1f%%   %s\n", channels,
+                        visible ? "orientation drawing" : "orientation drawing, hidden", share * 1e6 / kRateHz,
+                        share * 100, qPrintable(shown));
+        }
     }
     return 0;
 }

@@ -373,7 +373,7 @@ void CData::StartScan()
     emit saveStarted();
 }
 
-void CData::appendData(RawDllData _data)
+void CData::appendData(const RawDllData &_data)
 {
     if (!saving)
         return;

@@ -163,7 +163,7 @@ public slots:
     void setUnitValue(double value);
     void setStartTime();
     void resetOffset();
-    void appendData(RawDllData _data);
+    void appendData(const RawDllData &_data);
 
 private:
     TRecordHeader recordHeader() const;

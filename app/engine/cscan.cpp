@@ -21,6 +21,9 @@ namespace {
 // Pause of the loop after a call that delivered no frame, so that a device
 // without frames does not spin the scan thread.
 constexpr unsigned long kNoFrameWaitMs = 20;
+// Frames closer than this come from a fast device: their samples wait for
+// the next few and go in one batch.
+constexpr qint64 kFastFrameMs = 2;
 } // namespace
 
 CScan::CScan(QObject *parent, CData *dataStore)
@@ -32,6 +35,9 @@ CScan::CScan(QObject *parent, CData *dataStore)
 {
     // The registry's root crosses threads as a plain pointer.
     qRegisterMetaType<CDevices *>("CDevices*");
+    batchTimer.setSingleShot(true);
+    batchTimer.setInterval(CSampleDelivery::kMaxBatchMs);
+    connect(&batchTimer, &QTimer::timeout, this, &CScan::flushBatch);
     daqApi.load(QCoreApplication::applicationDirPath());
     SonaLibGuard::attach(&sonaLib, &deviceMutex);
 }
@@ -174,8 +180,32 @@ void CScan::startOffset()
 
 void CScan::publishOffsets()
 {
+    // the samples before the offsets reach the views before the notice
+    flushBatch();
     data->setOffsets(offsetCapture.takeResult());
     emit sendOffsetReady();
+}
+
+void CScan::emitSample(RawDllData &record, bool moreFollow)
+{
+    emit sendAverageData(record);
+    if (batch.isEmpty()) {
+        batch.reserve(CSampleDelivery::kMaxBatch);
+        batchAge.start();
+    }
+    batch.append(std::move(record));
+    if (!moreFollow || batch.size() >= CSampleDelivery::kMaxBatch
+        || batchAge.elapsed() >= CSampleDelivery::kMaxBatchMs)
+        flushBatch();
+}
+
+void CScan::flushBatch()
+{
+    batchTimer.stop();
+    if (batch.isEmpty())
+        return;
+    emit sendAverageBatch(batch);
+    batch.clear();
 }
 
 void CScan::captureUsbOffsets(TADData &frame, int n)
@@ -212,12 +242,14 @@ void CScan::getData()
     frame.flags = flags.data();
 
     bool staleReported = false;
+    QElapsedTimer sinceFrame;
     while (running) {
         if (!usbSource.present()) {
             emit deviceDisconnected();
             break;
         }
         if (!usbSource.nextSample(frame)) {
+            flushBatch();
             // A device that was not opened, reports no measurements or whose
             // clock stopped: nothing is delivered, and that is said once.
             if (!staleReported)
@@ -237,8 +269,11 @@ void CScan::getData()
         record.resize(n);
         converter.convert(frame.values, n, record);
         record.time = qint32(frame.time);
-        emit sendAverageData(record);
+        const bool fast = sinceFrame.isValid() && sinceFrame.elapsed() < kFastFrameMs;
+        sinceFrame.start();
+        emitSample(record, fast);
     }
+    flushBatch();
     usbStalled = false;
     QMutexLocker lock(&loopMutex);
     loopActive = false;
@@ -275,6 +310,10 @@ void CScan::inputNewData(QByteArray block)
     TADData sample;
     while (source.nextSample(sample))
         processSample(sample, *entry);
+    // The samples of a few blocks go together: a fast device's blocks come
+    // every few milliseconds, and each batch wakes the GUI thread.
+    if (!batch.isEmpty() && !batchTimer.isActive())
+        batchTimer.start(qMax<qint64>(0, CSampleDelivery::kMaxBatchMs - batchAge.elapsed()));
 }
 
 void CScan::getSortBuffer()
@@ -298,7 +337,7 @@ void CScan::processSample(const TADData &sample, const CDevices &entry)
     converter.convertWithMagnitude(sample.values, n, record);
     qCDebug(lcSamples) << (n > 1 ? record.values[1] : 0.0f);
     record.time = qint32(sample.time);
-    emit sendAverageData(record);
+    emitSample(record, true);
 }
 
 void CScan::netError(QString err)

@@ -3,6 +3,7 @@
 #include "acquisitionsource.h"
 #include "coffsetcapture.h"
 #include "csampleconverter.h"
+#include "csampledelivery.h"
 #include "ctcpintake.h"
 #include "ctcpsource.h"
 #include "cusbsource.h"
@@ -12,9 +13,11 @@
 #include "tdaqapi.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -26,8 +29,11 @@ struct TBlockGeometry;
 // The acquisition worker. Lives in the scan thread and coordinates: the USB
 // loop pulls frames from the USB source, the blocks of a networked device
 // arrive through the TCP intake; either way the converter turns each sample
-// into one RawDllData, or the offset capture takes it. Device commands and
-// the module ROM copy go through the selected device's source.
+// into one RawDllData, or the offset capture takes it. Each sample is
+// emitted by sendAverageData and handed over, with the ones around it, in
+// one batch by sendAverageBatch (the views take them so, through a
+// CSampleDelivery). Device commands and the module ROM copy go through the
+// selected device's source.
 //
 // Threads: the GUI thread calls setDataConfig, startOffset, stopProcess,
 // setupBlockGeometry, freeBuffers, the device queries and the USB facade
@@ -92,6 +98,8 @@ signals:
     int getNextData();
     // A failure the operator must see (the engine opens no message box).
     void sendWarning(QString text);
+    // The samples of sendAverageData, in order, a few at a time.
+    void sendAverageBatch(RawDllDataBatch batch);
 
 public slots:
     void getOffset();
@@ -124,6 +132,10 @@ private:
     CommandReply exchange(const QString &text);
 
     void processSample(const TADData &sample, const CDevices &entry);
+    // Emits the sample and adds it to the batch, which goes at once unless
+    // more samples follow soon.
+    void emitSample(RawDllData &record, bool moreFollow);
+    void flushBatch();
     void captureUsbOffsets(TADData &frame, int n);
     void publishOffsets();
     void setRunning(bool on);
@@ -150,4 +162,10 @@ private:
     COffsetCapture offsetCapture;
     CTcpIntake intake;
     CUsbSource usbSource;
+    // Scan thread only.
+    RawDllDataBatch batch;
+    QElapsedTimer batchAge; // since its first sample
+    // Hands over the samples of the last blocks when no next block comes
+    // in time; a child, so that it lives in the worker's thread.
+    QTimer batchTimer{this};
 };

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <iterator>
 #include <mutex>
 
 namespace {
@@ -37,7 +36,7 @@ struct CXlsRecordWriter::Shared
     void putText(int row, int column, const QString &text);
     void putWideText(int row, int column, const QString &text);
     void putNumber(int row, int column, double value, int decimals);
-    void putRow(int row, const TRecordRow &cells);
+    void putRow(int row, const TRecordCell *cells, size_t count);
     // Writes the whole workbook and, when hold, holds the new file.
     bool save(bool hold);
     // Why the book's last save failed: the system's reason where it gives
@@ -52,7 +51,8 @@ struct CXlsRecordWriter::Shared
     std::mutex mutex;
     std::condition_variable wake;     // rows handed over, or the end
     std::condition_variable saved;    // a save has ended
-    std::vector<TRecordRow> handed;
+    std::vector<RowRun> handed;       // in order; more than one when the worker is behind
+    std::vector<RowRun> spares;       // emptied by the worker, for the next rows
     int handedUpTo = kFirstDataRow;   // sheet row after the rows handed over
     int savedUpTo = kFirstDataRow;    // sheet row after the rows of the last save that ended
     bool ending = false;
@@ -64,7 +64,21 @@ struct CXlsRecordWriter::Shared
 
     // Worker's side.
     int bookRow = kFirstDataRow;
+    std::vector<RowRun> working;
 };
+
+void CXlsRecordWriter::RowRun::add(const TRecordRow &row)
+{
+    cells.insert(cells.end(), row.begin(), row.end());
+    ends.push_back(cells.size());
+}
+
+// Keeps the capacity: the run is used again.
+void CXlsRecordWriter::RowRun::clear()
+{
+    cells.clear();
+    ends.clear();
+}
 
 CXlsRecordWriter::CXlsRecordWriter(std::shared_ptr<BiffXl::BookModel> &book, int finishTimeoutMs)
     : m_bookSlot(book)
@@ -119,11 +133,11 @@ void CXlsRecordWriter::Shared::putNumber(int row, int column, double value, int 
         cell->enterDouble(QString::number(value, 'f', decimals).toDouble());
 }
 
-void CXlsRecordWriter::Shared::putRow(int row, const TRecordRow &cells)
+void CXlsRecordWriter::Shared::putRow(int row, const TRecordCell *cells, size_t count)
 {
-    const int columns = int(std::min<size_t>(cells.size(), size_t(BiffXl::SheetModel::maxColumns)));
+    const int columns = int(std::min<size_t>(count, size_t(BiffXl::SheetModel::maxColumns)));
     for (int c = 0; c < columns; ++c) {
-        const TRecordCell &cell = cells[size_t(c)];
+        const TRecordCell &cell = cells[c];
         switch (cell.kind) {
         case TRecordCell::Empty:
             break;
@@ -154,7 +168,7 @@ void CXlsRecordWriter::Shared::putRow(int row, const TRecordRow &cells)
 bool CXlsRecordWriter::writeHeader(const std::vector<TRecordRow> &rows)
 {
     for (size_t r = 0; r < rows.size(); ++r)
-        m_shared->putRow(int(r), rows[r]);
+        m_shared->putRow(int(r), rows[r].data(), rows[r].size());
     // A complete workbook from the start: a file that cannot be written is
     // found before the first row.
     if (!m_shared->save(true)) {
@@ -175,7 +189,7 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
         m_errorCode = 0;
         return false;
     }
-    m_gathered.push_back(row);
+    m_gathered.add(row);
     ++m_row;
     if (m_row % kSaveEvery == 0)
         handOver(false);
@@ -190,12 +204,17 @@ bool CXlsRecordWriter::writeRow(const TRecordRow &row)
 void CXlsRecordWriter::handOver(bool last)
 {
     {
+        // The run changes hands, and one the worker emptied takes its place.
         std::lock_guard<std::mutex> lock(m_shared->mutex);
-        std::move(m_gathered.begin(), m_gathered.end(), std::back_inserter(m_shared->handed));
+        m_shared->handed.push_back(std::move(m_gathered));
+        m_gathered = RowRun();
+        if (!m_shared->spares.empty()) {
+            std::swap(m_gathered, m_shared->spares.back());
+            m_shared->spares.pop_back();
+        }
         m_shared->handedUpTo = m_row;
         m_shared->ending = m_shared->ending || last;
     }
-    m_gathered.clear();
     m_shared->wake.notify_one();
 }
 
@@ -209,14 +228,27 @@ void CXlsRecordWriter::Shared::run()
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return !handed.empty() || ending; });
-        std::vector<TRecordRow> rows;
-        rows.swap(handed);
+        std::swap(working, handed);
         const int upTo = handedUpTo;
         const bool last = ending;
         lock.unlock();
-        for (const TRecordRow &row : rows)
-            putRow(bookRow++, row);
-        rows.clear();
+        for (RowRun &run : working) {
+            size_t begin = 0;
+            for (size_t end : run.ends) {
+                putRow(bookRow++, run.cells.data() + begin, end - begin);
+                begin = end;
+            }
+            run.clear();
+        }
+        // a few spares are enough for a worker that keeps up; the others
+        // are freed without holding the lock
+        constexpr size_t kSpares = 2;
+        lock.lock();
+        for (RowRun &run : working)
+            if (spares.size() < kSpares)
+                spares.push_back(std::move(run));
+        lock.unlock();
+        working.clear();
         const bool written = save(!last);
         lock.lock();
         savedUpTo = upTo;

@@ -24,7 +24,9 @@ class BookModel;
 // worker thread of the writer: the caller hands over each 30 rows and never
 // waits for a disk write; the worker puts every row handed over into the
 // sheet and saves, so a worker that falls behind saves the newest rows at
-// once. A failed save keeps every row in memory and is reported once (by the
+// once. The rows travel as runs of cells that the two threads pass back and
+// forth, so that neither the rows nor the hand-over allocate or copy in the
+// caller's thread once the first runs have grown. A failed save keeps every row in memory and is reported once (by the
 // next writeRow), naming the system's reason, never the temporary beside the
 // file; the recorder then ends the recording, and the final save tries once
 // more. finish() waits a bounded time for the last save. The sheet's last row, 65535, fills it: further
@@ -56,6 +58,15 @@ public:
     bool waitForSaves(int timeoutMs) override;
 
 private:
+    // Rows one after another: row i is cells [ends[i - 1], ends[i]).
+    struct RowRun
+    {
+        std::vector<TRecordCell> cells;
+        std::vector<size_t> ends;
+
+        void add(const TRecordRow &row);
+        void clear();
+    };
     // The workbook and what the worker shares with the caller; the worker
     // holds it as long as it runs.
     struct Shared;
@@ -73,5 +84,5 @@ private:
     int m_row = kFirstDataRow;
     bool m_full = false;
     QString m_error;
-    std::vector<TRecordRow> m_gathered;
+    RowRun m_gathered;
 };

@@ -8,6 +8,7 @@
 void registerEngineMetaTypes()
 {
     qRegisterMetaType<RawDllData>("RawDllData");
+    qRegisterMetaType<RawDllDataBatch>("RawDllDataBatch");
     qRegisterMetaType<TRawData>("TRawData");
     qRegisterMetaType<TADData>("TADData");
 }

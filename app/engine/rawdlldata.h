@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QVector>
 #include <QtGlobal>
 
 // One converted measurement sample as the acquisition worker emits it.
@@ -28,6 +29,10 @@ private:
     void allocate(int n);
     void release() noexcept;
 };
+
+// Consecutive samples in order, as the worker hands them to the GUI thread
+// (CSampleDelivery).
+using RawDllDataBatch = QVector<RawDllData>;
 
 // Parameter of the worker's block signals; no code reads its fields.
 struct TRawData

@@ -40,7 +40,14 @@ public:
     int precision() const { return m_precision; }
 
 private:
-    void refresh() { this->setText(m_prefix + QString::number(m_value, 'f', m_precision) + m_suffix); }
+    // A line edit lays out and repaints its text on every setText, even the
+    // same one; fields refreshed at the plot's rate mostly show the same.
+    void refresh()
+    {
+        const QString text = m_prefix + QString::number(m_value, 'f', m_precision) + m_suffix;
+        if (text != this->text())
+            this->setText(text);
+    }
 
     QString m_suffix;
     QString m_prefix;

@@ -4,6 +4,7 @@
 #include "ccustomplotmenu.h"
 #include "cdata.h"
 #include "cplotfileparser.h"
+#include "cplotgraph.h"
 #include "crecordinglines.h"
 #include "fieldmagnitude.h"
 #include "mresizeplotaxis.h"
@@ -88,7 +89,9 @@ CCustomPlot::CCustomPlot(QObject *parent, CData *data)
     setUpAxes();
     m_palette = MChannelStruct().palette;
 
-    m_plot->setPlottingHints(QCP::phFastPolylines | QCP::phImmediateRefresh | QCP::phCacheLabels);
+    // Without phFastPolylines: one polyline per graph costs less than a line
+    // per segment once a window holds more than a few points per graph.
+    m_plot->setPlottingHints(QCP::phImmediateRefresh | QCP::phCacheLabels);
     m_plot->setNotAntialiasedElements(QCP::aeAll);
     m_plot->replot(QCustomPlot::rpRefreshHint);
     updateLanguage();
@@ -187,27 +190,29 @@ void CCustomPlot::setUpAxes()
 
 void CCustomPlot::addGraph(QCPAxis *valueAxis)
 {
-    QCPGraph *g = m_plot->addGraph(m_plot->xAxis, valueAxis);
+    // registered with the plot, which owns it
+    auto *g = new CPlotGraph(m_plot->xAxis, valueAxis);
     g->setPen(QPen(m_palette[size_t(m_plot->graphCount() - 1) % m_palette.size()]));
     g->setLineStyle(QCPGraph::lsLine);
     g->setSelectable(QCP::stNone);
 }
 
+// Every graph of the live plot is made by addGraph.
+CPlotGraph *CCustomPlot::liveGraph(int i) const
+{
+    return static_cast<CPlotGraph *>(m_plot->graph(i));
+}
+
 void CCustomPlot::addPoint(int graph, double key, double value)
 {
-    QCPGraphDataContainer &data = *m_plot->graph(graph)->data();
-    const bool empty = data.isEmpty();
-    m_rangeIndexes[size_t(graph)].added(key, empty ? 0 : (data.constEnd() - 1)->key, empty, value);
-    data.add(QCPGraphData(key, value));
+    liveGraph(graph)->addPoint(key, value);
 }
 
 // Removes all points of every live graph.
 void CCustomPlot::clearGraphs()
 {
-    for (int i = 0; i < m_plot->graphCount(); ++i) {
-        m_plot->graph(i)->data()->clear();
-        m_rangeIndexes[size_t(i)].reset();
-    }
+    for (int i = 0; i < m_plot->graphCount(); ++i)
+        liveGraph(i)->clearPoints();
 }
 
 void CCustomPlot::removeItems()
@@ -227,7 +232,6 @@ void CCustomPlot::buildGraphs(const QVector<bool> &onRightAxis, bool withTotal)
         addGraph(right ? m_plot->yAxis2 : m_plot->yAxis);
     if (withTotal)
         addGraph(m_plot->yAxis);
-    m_rangeIndexes.assign(size_t(m_plot->graphCount()), CGraphRangeIndex());
 
     for (int c = 0; c < kThresholdChannels; ++c) {
         // a line lies on the value axis of its channel's graph
@@ -305,7 +309,7 @@ void CCustomPlot::setTimeStampPlot()
 
 // ---- intake and repaint ------------------------------------------------------
 
-void CCustomPlot::replot(RawDllData _data)
+void CCustomPlot::replot(const RawDllData &_data)
 {
     if (m_plot->graphCount() < 1 || !m_built || !m_updateAllowed)
         return;
@@ -346,13 +350,9 @@ void CCustomPlot::trimGraphs(qint32 elapsedMs)
     const int last = qMin(channels, m_plot->graphCount() - 1);
     bool totalTrimmed = false;
     for (int j = 0; j <= last; ++j) {
-        QCPGraph *g = m_plot->graph(j);
-        if (g->data()->size() > kTrimPoints) {
-            if (s > kKeptSeconds) {
-                const int before = g->data()->size();
-                g->data()->remove(0, double(s - kKeptSeconds));
-                m_rangeIndexes[size_t(j)].removedFront(before - g->data()->size());
-            }
+        CPlotGraph *g = liveGraph(j);
+        if (g->pointCount() > kTrimPoints) {
+            g->removePoints(0, double(s - kKeptSeconds));
             totalTrimmed = totalTrimmed || j == channels;
         }
     }
@@ -416,10 +416,9 @@ void CCustomPlot::updateYAxis()
     const QCPRange keys = m_plot->xAxis->range();
     for (int i = 0; i < m_plot->plottableCount(); ++i) {
         bool found = false;
-        auto *graph = qobject_cast<QCPGraph *>(m_plot->plottable(i));
-        const QCPRange r = graph && i < int(m_rangeIndexes.size())
-            ? m_rangeIndexes[size_t(i)].valueRange(*graph->data(), keys, found)
-            : m_plot->plottable(i)->getValueRange(found, QCP::sdBoth, keys);
+        const auto *graph = dynamic_cast<const CPlotGraph *>(m_plot->plottable(i));
+        const QCPRange r = graph ? graph->valueRangeIn(keys, found)
+                                 : m_plot->plottable(i)->getValueRange(found, QCP::sdBoth, keys);
         m_rangeList.append(found ? r : QCPRange(0, 0));
     }
     if (m_autoScaleY && m_anyVisible) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cchannelaverager.h"
-#include "cgraphrangeindex.h"
 #include "mchannelstruct.h"
 #include "mplotconfigstruct.h"
 #include "rawdlldata.h"
@@ -20,6 +19,7 @@
 
 class CCustomPlotMenu;
 class CData;
+class CPlotGraph;
 class CRecordingLines;
 class MResizePlotAxis;
 class QMouseEvent;
@@ -45,7 +45,7 @@ signals:
     void xValue(double);
 
 public slots:
-    void replot(RawDllData _data);
+    void replot(const RawDllData &_data);
     void updateDisplay(bool active);
     void updateDisplay(int totalChannelCount);
     void updateYAxis();
@@ -103,6 +103,7 @@ private:
     // axis when withTotal.
     void buildGraphs(const QVector<bool> &onRightAxis, bool withTotal);
     void addGraph(QCPAxis *valueAxis);
+    CPlotGraph *liveGraph(int i) const;
     void addPoint(int graph, double key, double value);
     void clearGraphs();
     void removeItems();
@@ -153,8 +154,6 @@ private:
     qint32 m_timeStamp = 0;
     QVector<bool> m_graphFlags;
     QList<QPointer<QWidget>> m_orphans;  // created without a parent widget
-    // one per live graph, in graph order
-    std::vector<CGraphRangeIndex> m_rangeIndexes;
 
     // Repaints that cannot keep the pace of the samples are coalesced: at
     // most one runs later from the event loop, with the latest time.

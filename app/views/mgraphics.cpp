@@ -51,7 +51,7 @@ std::array<float, 3> MGraphics::orientationAngles(float mx, float my, float mz)
     return {degrees(mx, my), degrees(mx, mz), degrees(my, mz)};
 }
 
-void MGraphics::updateDisplay(RawDllData _data)
+void MGraphics::updateDisplay(const RawDllData &_data)
 {
     if (!m_running || !m_enabled)
         return;
@@ -74,12 +74,29 @@ void MGraphics::drawWindow(qint32 time)
     m_deadline = quint32(time) + quint32(m_windowLength);
     const float n = float(m_windowCount);
     m_angles = orientationAngles(m_sums[0] / n, m_sums[1] / n, m_sums[2] / n);
+    // three pictures drawn and scaled 25 times a second cost more than all
+    // else the views do with a sample: not for a page nobody sees
+    m_drawingsBehind = !isVisible();
+    if (!m_drawingsBehind)
+        drawAngles();
+    m_windowCount = 0;
+    m_sums = {};
+}
+
+void MGraphics::drawAngles()
+{
     for (int i = 0; i < 3; ++i) {
         m_drawings[i] = drawNeedle(m_angles[i]);
         showScaled(m_pictures[i], m_drawings[i]);
     }
-    m_windowCount = 0;
-    m_sums = {};
+    m_drawingsBehind = false;
+}
+
+void MGraphics::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_drawingsBehind)
+        drawAngles();
 }
 
 QPixmap MGraphics::drawNeedle(float angle) const

@@ -14,7 +14,8 @@ class QLabel;
 
 // The field-orientation page: the direction of the mean field of each 40 ms
 // window of device time, drawn as a needle on a raster in the xy, xz and yz
-// planes.
+// planes. While the page is hidden the windows are still taken but only the
+// last one is drawn, when the page is shown.
 class MGraphics : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
 
 public slots:
     void updateLanguage();
-    void updateDisplay(RawDllData _data);
+    void updateDisplay(const RawDllData &_data);
     void stopUpdate();
     void startUpdate();
     // Greys the drawings while no new sample comes, and back.
@@ -40,9 +41,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void drawWindow(qint32 time);
+    void drawAngles();
     QPixmap drawNeedle(float angle) const;
     void showScaled(QLabel *label, const QPixmap &picture) const;
     void resetWindow();
@@ -58,6 +61,7 @@ private:
     std::array<float, 3> m_sums {};
     QFont m_angleFont;
     std::array<float, 3> m_angles {};
+    bool m_drawingsBehind = false; // angles taken while hidden, not yet drawn
 
     QGroupBox *m_mainGroup = nullptr;
     std::array<QGroupBox *, 3> m_planeGroups {};

@@ -251,7 +251,7 @@ int MNumericGui::groupChannels() const
 
 // ---- samples ----
 
-void MNumericGui::updateDisplay(RawDllData _data)
+void MNumericGui::updateDisplay(const RawDllData &_data)
 {
     if (m_stopped)
         return;

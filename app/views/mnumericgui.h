@@ -57,7 +57,7 @@ public slots:
     void setSettings(MAlarmSettingsStruct _settings);
     void setChannelAmount(int value);
     void updateLanguage();
-    void updateDisplay(RawDllData _data);
+    void updateDisplay(const RawDllData &_data);
     void stopUpdate();
     void startUpdate();
     // Greys the values while no new sample comes, and back.

@@ -5,6 +5,7 @@
 #include "cdata.h"
 #include "cdevicesession.h"
 #include "cdevices.h"
+#include "csampledelivery.h"
 #include "cscan.h"
 #include "csensorconfigparser.h"
 #include "developermenu.h"
@@ -407,10 +408,12 @@ void Orvex::connectSignals()
     connect(session.get(), &CDeviceSession::deviceState, topBar, &MTopBarGui::setDeviceState);
     connect(session.get(), &CDeviceSession::stale, numeric, &MNumericGui::setStale);
     connect(session.get(), &CDeviceSession::stale, graphics, &MGraphics::setStale);
-    connect(scan, &CScan::sendAverageData, plot, &CCustomPlot::replot);
-    connect(scan, &CScan::sendAverageData, data, &CData::appendData);
-    connect(scan, &CScan::sendAverageData, numeric, &MNumericGui::updateDisplay);
-    connect(scan, &CScan::sendAverageData, graphics, &MGraphics::updateDisplay);
+    auto *samples = new CSampleDelivery(this);
+    connect(scan, &CScan::sendAverageBatch, samples, &CSampleDelivery::deliver);
+    connect(samples, &CSampleDelivery::sendAverageData, plot, &CCustomPlot::replot);
+    connect(samples, &CSampleDelivery::sendAverageData, data, &CData::appendData);
+    connect(samples, &CSampleDelivery::sendAverageData, numeric, &MNumericGui::updateDisplay);
+    connect(samples, &CSampleDelivery::sendAverageData, graphics, &MGraphics::updateDisplay);
     connect(scan, &CScan::sendOffsetReady, channels, &MChannelWidget::updateOffset);
     connect(scan, &CScan::sendOffsetReady, numeric, &MNumericGui::updateOffset);
     connect(scan, &CScan::sendDevices, topBar, &MTopBarGui::setDeviceList);

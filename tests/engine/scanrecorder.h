@@ -20,6 +20,7 @@ public:
     void attach(CScan *scan)
     {
         connect(scan, &CScan::sendAverageData, this, [this](const RawDllData &d) { samples << d; });
+        connect(scan, &CScan::sendAverageBatch, this, [this](const RawDllDataBatch &b) { batched << b; });
         connect(scan, &CScan::sendOffsetReady, this, [this] { ++offsetReady; });
         connect(scan, &CScan::deviceDisconnected, this, [this] { ++disconnected; });
         connect(scan, &CScan::updateSensorData, this, [this] { ++sensorData; });
@@ -29,6 +30,7 @@ public:
     }
 
     QList<RawDllData> samples;
+    RawDllDataBatch batched; // the batches' samples, one after the other
     int offsetReady = 0;
     int disconnected = 0;
     int sensorData = 0;

@@ -150,7 +150,7 @@ private slots:
         c.device.releaseReplies();
         if (idleMeanwhile)
             QTest::qWait(300);
-        QCOMPARE(c.network.query("d0"), QString("d01"));
+        QCOMPARE(c.network.query("d0"), QStringLiteral("d0%1").arg(config.periodMs));
         QCOMPARE(c.network.query("x0"), QString("x00"));
         quint16 sens = 0;
         c.network.getSens(&sens);

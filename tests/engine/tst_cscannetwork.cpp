@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(CDevices::count(), 1);
         CScan scan(nullptr, &s.data);
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
-        QCOMPARE(scan.getMeasurementFrequency(), 1);
+        QCOMPARE(scan.getMeasurementFrequency(), int(FakeTcpDevice::Config().periodMs));
         QCOMPARE(scan.getMeasurementRange(), 0);
         s.device->setReply("d0", QByteArray("d04\0", 4));
         s.device->setReply("x0", "x03");
@@ -251,6 +251,7 @@ private slots:
         config.channelsPerTemperature = 3;
         config.replyDelayMs = delayMs;
         config.replyJitterMs = delayMs > 0 ? 10 : 0;
+        config.exactValues = true; // the samples are compared below
         TestWorkDir dir;
         FakeTcpDeviceThread device(config);
         QVERIFY(dir.writeNetworkIni(device.port()));
@@ -277,7 +278,7 @@ private slots:
         scan.setupBlockGeometry(&data.blockGeometry);
         scan.stopProcess();
         QCOMPARE(scan.getFirmwareVersion(), QString("FW 1.0"));
-        QCOMPARE(scan.getMeasurementFrequency(), 1);
+        QCOMPARE(scan.getMeasurementFrequency(), int(FakeTcpDevice::Config().periodMs));
         QCOMPARE(scan.getMeasurementRange(), 0);
         scan.setDataConfig(dataSettings(5, 2, 1000.0));
         QCOMPARE(device->rateCode(), 5);
@@ -300,8 +301,9 @@ private slots:
         for (const QList<QVariant> &args : samples) {
             const RawDllData sample = args.at(0).value<RawDllData>();
             QCOMPARE(sample.count, 5);
+            // at the 5 ms the data settings gave the device
             if (previous != 0)
-                QCOMPARE(sample.time, previous + 10);
+                QCOMPARE(sample.time, previous + device->rateCode());
             previous = sample.time;
             for (int j = 0; j < 3; ++j)
                 QCOMPARE(sample.values[j], float(((j + 1) * 1000 + sample.time % 100) / 1000.0));

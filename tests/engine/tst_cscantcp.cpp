@@ -113,9 +113,21 @@ private slots:
         QFETCH(QVector<quint32>, taken);
         Intake in;
         QSignalSpy samples(&in.scan, &CScan::sendAverageData);
+        QSignalSpy batches(&in.scan, &CScan::sendAverageBatch);
         for (const QVector<quint32> &times : blocks)
             in.scan.inputNewData(in.block(times));
         QCOMPARE(in.timesOf(samples), taken);
+        // the batches hand over the same samples, none twice, the last ones
+        // once no block follows in time
+        const auto batched = [&batches] {
+            QVector<quint32> times;
+            for (const QList<QVariant> &b : batches)
+                for (const RawDllData &s : b.at(0).value<RawDllDataBatch>())
+                    times << quint32(s.time);
+            return times;
+        };
+        QTRY_COMPARE(batched(), taken);
+        QVERIFY(batches.count() <= blocks.size());
     }
 
     void wrongSize_data()

@@ -151,6 +151,10 @@ private slots:
             QCOMPARE(s.status[i], qint16(1));
         for (int i = 1; i < rec.samples.count(); ++i)
             QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
+        // the batches hand over the same samples, in order, the last ones too
+        QCOMPARE(rec.batched.size(), rec.samples.size());
+        for (int i = 0; i < rec.samples.count(); ++i)
+            QCOMPARE(rec.batched.at(i).time, rec.samples.at(i).time);
 
         // A second start runs the loop again; a start while running does nothing.
         w.start();
@@ -257,6 +261,10 @@ private slots:
         QVERIFY(atFreeze > 0);
         for (int i = 1; i < rec.samples.count(); ++i)
             QVERIFY(rec.samples.at(i).time > rec.samples.at(i - 1).time);
+        // the batches hand over the same samples, in order, the last ones too
+        QCOMPARE(rec.batched.size(), rec.samples.size());
+        for (int i = 0; i < rec.samples.count(); ++i)
+            QCOMPARE(rec.batched.at(i).time, rec.samples.at(i).time);
     }
 
     // A clock that stands still marks the device stalled, and frames that

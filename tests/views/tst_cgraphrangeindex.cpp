@@ -12,6 +12,8 @@ class TstCGraphRangeIndex : public QObject
 private slots:
     void matchesTheLibrarysScan_data();
     void matchesTheLibrarysScan();
+    void extremesOfAnyRun_data();
+    void extremesOfAnyRun();
 };
 
 void TstCGraphRangeIndex::matchesTheLibrarysScan_data()
@@ -68,6 +70,54 @@ void TstCGraphRangeIndex::matchesTheLibrarysScan()
             QCOMPARE(got.lower, expected.lower);
             QCOMPARE(got.upper, expected.upper);
         }
+    }
+}
+
+void TstCGraphRangeIndex::extremesOfAnyRun_data()
+{
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<bool>("withNaN");
+    QTest::newRow("all points kept") << 0 << false;
+    QTest::newRow("some removed, not on a bucket's edge") << 1234 << false;
+    QTest::newRow("a long front removed") << 41000 << false;
+    QTest::newRow("NaN values") << 100 << true;
+}
+
+// The lowest and highest value of runs of every length and place, and the
+// key of their first occurrence, against a scan of the points.
+void TstCGraphRangeIndex::extremesOfAnyRun()
+{
+    QFETCH(int, removed);
+    QFETCH(bool, withNaN);
+    QCPGraphDataContainer data;
+    CGraphRangeIndex index;
+    QRandomGenerator rng(5);
+    for (int k = 0; k < 50000; ++k) {
+        // repeated values: the first occurrence counts
+        double value = double(rng.bounded(200)) - 100;
+        if (withNaN && k % 97 < 40)
+            value = qQNaN();
+        const bool empty = data.isEmpty();
+        index.added(k, empty ? 0 : (data.constEnd() - 1)->key, empty, value);
+        data.add(QCPGraphData(k, value));
+    }
+    const int before = data.size();
+    data.removeBefore(removed);
+    index.removedFront(before - data.size());
+    for (int run = 0; run < 400; ++run) {
+        const int begin = rng.bounded(data.size());
+        const int length = run % 4 == 0 ? rng.bounded(3) : rng.bounded(1 << rng.bounded(15));
+        const int end = qMin(data.size(), begin + length);
+        CGraphRangeIndex::Extremes want;
+        for (int i = begin; i < end; ++i)
+            want.merge((data.constBegin() + i)->key, (data.constBegin() + i)->value);
+        const CGraphRangeIndex::Extremes got = index.extremes(data, begin, end);
+        const QByteArray at = QStringLiteral("run %1 to %2").arg(begin).arg(end).toLatin1();
+        QVERIFY2(got.any == want.any, at.constData());
+        if (!want.any)
+            continue;
+        QVERIFY2(got.lower == want.lower && got.lowerKey == want.lowerKey, at.constData());
+        QVERIFY2(got.upper == want.upper && got.upperKey == want.upperKey, at.constData());
     }
 }
 

@@ -207,6 +207,24 @@ private slots:
         QCOMPARE(xy(), QStringLiteral("270.0"));
     }
 
+    // A hidden page takes every window but draws only the last, once shown.
+    void hiddenPageDrawsWhenShown()
+    {
+        m_page->startUpdate();
+        feed(0, 1, 0, 0);
+        feed(50, 0, 1, 0);
+        QCOMPARE(xy(), QStringLiteral("180.0"));
+        const auto *bxy = m_page->findChild<QLabel *>(QStringLiteral("Bxy"));
+        QVERIFY2(!needleReaches(bxy, -1, 0), "nothing drawn while hidden");
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        QVERIFY2(needleReaches(bxy, -1, 0), "the last window drawn once shown");
+        QVERIFY2(!needleReaches(bxy, 0, 1), "not an earlier one");
+        // shown: each window at once again
+        feed(100, -1, 0, 0);
+        QVERIFY(needleReaches(bxy, 0, -1));
+    }
+
     void resizeShowsRasterThenDrawings()
     {
         m_page->show();

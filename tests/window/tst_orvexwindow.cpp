@@ -4,6 +4,7 @@
 #include "cdevices.h"
 #include "cdevicesession.h"
 #include "closedport.h"
+#include "csampledelivery.h"
 #include "cscan.h"
 #include "enginemetatypes.h"
 #include "faketcpdevice.h"
@@ -655,21 +656,38 @@ public:
 void TstOrvexWindow::sampleDeliveryOrder()
 {
     Orvex w;
-    QObject *plot = w.findChild<CCustomPlot *>();
+    auto *plot = w.findChild<CCustomPlot *>();
     QObject *numeric = w.findChild<MNumericGui *>();
     QObject *graphics = w.findChild<MGraphics *>();
-    QVERIFY(plot && numeric && graphics);
-    MetaCallOrder probe({plot, w.dataStore(), numeric, graphics});
+    auto *delivery = w.findChild<CSampleDelivery *>();
+    QVERIFY(plot && numeric && graphics && delivery);
+    plot->updateDisplay(true); // no device: the BTotal graph alone
+    QCPGraph *total = plot->getWidgetPlot()->graph(0);
+    QVERIFY(total);
+    const int before = total->data()->size();
+    MetaCallOrder probe({delivery, plot, w.dataStore(), numeric, graphics});
     qApp->installEventFilter(&probe);
+    // after the window's own receivers: sees each sample once they have
+    QVector<qint32> delivered;
+    connect(delivery, &CSampleDelivery::sendAverageData, delivery,
+            [&delivered](const RawDllData &d) { delivered << d.time; });
 
-    RawDllData sample;
-    sample.resize(4);
+    RawDllDataBatch batch;
+    for (qint32 time : {10, 20, 30}) {
+        RawDllData sample;
+        sample.resize(4);
+        sample.time = time;
+        std::fill_n(sample.status, 4, qint16(RawDllData::Valid));
+        batch << sample;
+    }
     CScan *worker = w.worker();
-    QMetaObject::invokeMethod(worker, [worker, sample] { emit worker->sendAverageData(sample); },
+    QMetaObject::invokeMethod(worker, [worker, batch] { emit worker->sendAverageBatch(batch); },
                               Qt::BlockingQueuedConnection);
-    QTRY_COMPARE(probe.order.size(), 4);
+    QTRY_COMPARE(delivered, (QVector<qint32>{10, 20, 30}));
     qApp->removeEventFilter(&probe);
-    QCOMPARE(probe.order, (QList<QObject *>{plot, w.dataStore(), numeric, graphics}));
+    // one queued call for the whole batch; the views are called directly
+    QCOMPARE(probe.order, (QList<QObject *>{delivery}));
+    QCOMPARE(total->data()->size(), before + 3);
 }
 
 void TstOrvexWindow::timeLabels_data()

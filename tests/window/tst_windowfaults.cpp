@@ -211,7 +211,8 @@ void TstWindowFaults::networkedDeviceFaults()
         QVERIFY2(toldOther > toldFault, qPrintable(told(w)));
         QCOMPARE(shown[toldOther].line,
                  name + QStringLiteral(" answers at its address; to use it, Deinitialize, then Refresh and Initialize."));
-        QVERIFY(shown[toldOther].label.startsWith(name + QStringLiteral(" \u2014 not answering since ")));
+        QVERIFY2(shown[toldOther].label.startsWith(name + QStringLiteral(" \u2014 not answering since ")),
+                 qPrintable(shown[toldOther].label));
         QVERIFY(shown[toldOther].grey);
         return;
     }

@@ -23,8 +23,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption chatterMs("chatter-ms", "Milliseconds between unasked sends (0: a flood).", "ms", "30");
     const QCommandLineOption replyDelay("reply-delay", "Milliseconds before each reply.", "ms", "0");
     const QCommandLineOption replyJitter("reply-jitter", "Up to this many milliseconds more per reply.", "ms", "0");
+    const QCommandLineOption exact("exact-values",
+                                   "Channel j reads (j + 1) * 1000 + time % 100, temperatures 2500, instead of "
+                                   "slow sines with noise and room temperatures.");
     parser.addOptions({port, sensors, measurements, perTemp, width, period, name, chatter, chatterMs, replyDelay,
-                       replyJitter});
+                       replyJitter, exact});
     parser.process(app);
 
     FakeTcpDevice::Config config;
@@ -36,6 +39,7 @@ int main(int argc, char *argv[])
     config.name = parser.value(name).toLatin1();
     config.replyDelayMs = parser.value(replyDelay).toInt();
     config.replyJitterMs = parser.value(replyJitter).toInt();
+    config.exactValues = parser.isSet(exact);
     config.realTime = true;
     FakeTcpDevice device(config);
 

@@ -1,0 +1,201 @@
+#include "cplotgraph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+CPlotGraph::CPlotGraph(QCPAxis *keyAxis, QCPAxis *valueAxis) : QCPGraph(keyAxis, valueAxis) {}
+
+void CPlotGraph::addPoint(double key, double value)
+{
+    QCPGraphDataContainer &data = *mDataContainer;
+    const bool empty = data.isEmpty();
+    m_index.added(key, empty ? 0 : (data.constEnd() - 1)->key, empty, value);
+    data.add(QCPGraphData(key, value));
+}
+
+void CPlotGraph::removePoints(double from, double to)
+{
+    QCPGraphDataContainer &data = *mDataContainer;
+    if (data.isEmpty() || from >= to)
+        return;
+    const int before = data.size();
+    if (data.constBegin()->key >= from) {
+        // From the front the container only moves its start, instead of
+        // copying every point kept.
+        data.removeBefore(std::nextafter(to, std::numeric_limits<double>::infinity()));
+        m_index.removedFront(before - data.size());
+        return;
+    }
+    data.remove(from, to);
+    if (data.size() != before)
+        m_index.markDirty();
+}
+
+void CPlotGraph::clearPoints()
+{
+    mDataContainer->clear();
+    m_index.reset();
+}
+
+QCPRange CPlotGraph::valueRangeIn(const QCPRange &keys, bool &found) const
+{
+    return m_index.valueRange(*mDataContainer, keys, found);
+}
+
+void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
+                                      const QCPGraphDataContainer::const_iterator &begin,
+                                      const QCPGraphDataContainer::const_iterator &end) const
+{
+    const QCPAxis *keyAxis = mKeyAxis.data();
+    const int count = int(end - begin);
+    const bool columns = lineData && keyAxis && mValueAxis && mAdaptiveSampling && count > 1
+        && keyAxis->scaleType() == QCPAxis::stLinear && keyAxis->pixelOrientation() > 0
+        && keyAxis->pixelToCoord(1) > keyAxis->pixelToCoord(0);
+    const double span = columns ? keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key) : 0;
+    if (!columns || !(span >= 1) || count < kColumnPoints * span) {
+        QCPGraph::getOptimizedLineData(lineData, begin, end);
+        return;
+    }
+    const QCPGraphDataContainer &data = *mDataContainer;
+    const auto points = data.constBegin();
+    const int stop = int(end - points);
+    lineData->clear();
+    lineData->reserve(4 * (int(span) + 2));
+    const double spacing = ((end - 1)->key - begin->key) / (count - 1);
+    const Rows rows(*mValueAxis);
+    Column previous;
+    for (int i = int(begin - points); i < stop;) {
+        const QCPGraphData &in = *(points + i);
+        const double column = std::floor(keyAxis->coordToPixel(in.key));
+        const double start = keyAxis->pixelToCoord(column);
+        const double edge = keyAxis->pixelToCoord(column + 1);
+        // Points lie about evenly: the mean spacing tells how many there are
+        // before the edge.
+        const double ahead = spacing > 0 ? std::ceil((edge - in.key) / spacing) : 1;
+        int next = i + 1;
+        CGraphRangeIndex::Extremes e;
+        if (ahead < kScannedColumn && !std::isnan(in.value)) {
+            // as tight as the plot library's own sampling; a NaN value is
+            // never below or above another
+            int lowAt = i;
+            int highAt = i;
+            double low = in.value;
+            double high = in.value;
+            for (; next < stop; ++next) {
+                const QCPGraphData &p = *(points + next);
+                if (!(p.key < edge))
+                    break;
+                if (p.value < low) {
+                    low = p.value;
+                    lowAt = next;
+                } else if (p.value > high) {
+                    high = p.value;
+                    highAt = next;
+                }
+            }
+            e = {low, high, (points + lowAt)->key, (points + highAt)->key, true};
+        } else {
+            next = columnEnd(i, stop, edge, int(qMin<double>(ahead, stop)));
+            e = m_index.extremes(data, i, next);
+        }
+        appendColumn(lineData, {in, *(points + (next - 1)), e, start}, rows, previous);
+        i = next;
+    }
+}
+
+// The first point from i on at or past edge, looked for where the mean
+// spacing puts it (about i + ahead) and then by doubling steps, so that a
+// long column costs a few reads near its edge instead of a search of all.
+int CPlotGraph::columnEnd(int i, int stop, double edge, int ahead) const
+{
+    const auto points = mDataContainer->constBegin();
+    // points before low lie before the edge; the one at high, if any, not
+    int low = i + 1;
+    int high = qBound(low, i + ahead, stop);
+    for (int step = 1; high < stop && (points + high)->key < edge; step *= 2) {
+        low = high + 1;
+        high = qMin(stop, high + step);
+    }
+    int step = 1;
+    for (; high - step >= low && !((points + (high - step))->key < edge); step *= 2)
+        high -= step;
+    if (high - step >= low)
+        low = high - step + 1;
+    const auto keyLess = [](const QCPGraphData &d, double key) { return d.key < key; };
+    return int(std::lower_bound(points + low, points + high, edge, keyLess) - points);
+}
+
+// One pixel column, its first and last point and its extremes: the line
+// enters and leaves it where all points would, and reaches its lowest and
+// highest value in between. Whichever extreme comes first, the line covers the same pixels
+// of the column; the order that draws the shorter path is taken. A point in
+// the pixel of the one before it would draw nothing more and is left out.
+CPlotGraph::Rows::Rows(const QCPAxis &axis)
+    : axis(axis)
+    , linear(axis.scaleType() == QCPAxis::stLinear)
+    , zero(axis.coordToPixel(0))
+    , perUnit(axis.coordToPixel(1) - zero)
+{
+}
+
+double CPlotGraph::Rows::of(double value) const
+{
+    return std::floor(linear ? zero + perUnit * value : axis.coordToPixel(value));
+}
+
+namespace {
+// The value where the line from p to q crosses key.
+double crossing(const QCPGraphData &p, const QCPGraphData &q, double key)
+{
+    return q.key == p.key ? p.value : p.value + (q.value - p.value) * (key - p.key) / (q.key - p.key);
+}
+} // namespace
+
+void CPlotGraph::appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows,
+                              Column &previous) const
+{
+    std::array<QCPGraphData, 4> path;
+    int length = 0;
+    path[length++] = c.in;
+    if (c.extremes.any) {
+        const QCPGraphData low(c.extremes.lowerKey, c.extremes.lower);
+        const QCPGraphData high(c.extremes.upperKey, c.extremes.upper);
+        const bool rising = !(c.in.value > c.out.value);
+        path[length++] = rising ? low : high;
+        path[length++] = rising ? high : low;
+    }
+    path[length++] = c.out;
+    // The way out of the last column and into this one lights only pixels
+    // that the two columns' lines between their extremes light anyway when
+    // both it and the line straight from the last column's extreme to this
+    // one's cross the edge inside both columns' ranges: then that line
+    // takes their place, and the two columns draw no more than their span.
+    int from = 0;
+    const int size = lineData->size();
+    if (previous.outLast && c.extremes.any && size >= 2) {
+        const double low = std::max(previous.extremes.lower, c.extremes.lower);
+        const double high = std::min(previous.extremes.upper, c.extremes.upper);
+        const double exact = crossing(lineData->at(size - 1), c.in, c.start);
+        const double straight = crossing(lineData->at(size - 2), path[1], c.start);
+        if (low <= exact && exact <= high && low <= straight && straight <= high) {
+            lineData->removeLast();
+            from = 1;
+        }
+    }
+    double row = qQNaN();
+    int appended = 0;
+    bool outLast = false;
+    for (int k = from; k < length; ++k) {
+        const double at = rows.of(path[size_t(k)].value);
+        if (k > from && at == row)
+            continue;
+        lineData->append(path[size_t(k)]);
+        row = at;
+        ++appended;
+        outLast = k == length - 1;
+    }
+    previous = c;
+    previous.outLast = outLast && appended >= 2;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "cgraphrangeindex.h"
+
+#include <qcustomplot.h>
+
+// A graph of the live plot. Its points come and go through it, so that it
+// keeps the summaries of their extremes: with them it gives the value range
+// of any time range, and it draws a window of many points per pixel column
+// from each column's first, lowest, highest and last point instead of from
+// every point. So every peak stays as it is drawn from all points, and the
+// cost of a repaint follows the plot's width, not the window's length. A
+// window of fewer points per column is sampled by the plot library.
+class CPlotGraph : public QCPGraph
+{
+public:
+    CPlotGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
+
+    // Appends the point, or inserts it in key order.
+    void addPoint(double key, double value);
+    // Removes the points with keys from `from` up to and including `to`;
+    // nothing when from is not below to.
+    void removePoints(double from, double to);
+    void clearPoints();
+    int pointCount() const { return mDataContainer->size(); }
+    // As getValueRange gives it over keys (an empty range: all keys).
+    QCPRange valueRangeIn(const QCPRange &keys, bool &found) const;
+
+    // Points per pixel column from which a window is drawn from the
+    // columns' extremes; with fewer the summaries gain nothing, and the
+    // plot library's own sampling draws it.
+    static constexpr int kColumnPoints = 2 * CGraphRangeIndex::kBucket;
+    // Columns of fewer points are scanned: the summaries pay off beyond.
+    static constexpr int kScannedColumn = 16 * CGraphRangeIndex::kBucket;
+
+protected:
+    void getOptimizedLineData(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
+                              const QCPGraphDataContainer::const_iterator &end) const override;
+
+private:
+    // The pixel row of a value on the value axis.
+    struct Rows
+    {
+        explicit Rows(const QCPAxis &axis);
+        double of(double value) const;
+
+        const QCPAxis &axis;
+        bool linear;
+        double zero;
+        double perUnit;
+    };
+
+    // One pixel column of points: its first and last, its extremes, the key
+    // where it starts; outLast once its last point ends the line data, after
+    // another of its own.
+    struct Column
+    {
+        QCPGraphData in;
+        QCPGraphData out;
+        CGraphRangeIndex::Extremes extremes;
+        double start = 0;
+        bool outLast = false;
+    };
+
+    int columnEnd(int i, int stop, double edge, int ahead) const;
+    void appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows, Column &previous) const;
+
+    // Mutable: drawing brings it up to date with points changed behind its back.
+    mutable CGraphRangeIndex m_index;
+};
