@@ -91,7 +91,9 @@ CCustomPlot::CCustomPlot(QObject *parent, CData *data)
 
     // Without phFastPolylines: one polyline per graph costs less than a line
     // per segment once a window holds more than a few points per graph.
-    m_plot->setPlottingHints(QCP::phImmediateRefresh | QCP::phCacheLabels);
+    // Without phImmediateRefresh: the plot reaches the screen in the same
+    // update as the time labels and value fields set with it, one flush.
+    m_plot->setPlottingHints(QCP::phCacheLabels);
     m_plot->setNotAntialiasedElements(QCP::aeAll);
     m_plot->replot(QCustomPlot::rpRefreshHint);
     updateLanguage();

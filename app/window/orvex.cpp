@@ -14,6 +14,7 @@
 #include "malarmgui.h"
 #include "mapplicationstyle.h"
 #include "mchannelwidget.h"
+#include "mclocklabel.h"
 #include "mconsolegui.h"
 #include "mdatasettingsgui.h"
 #include "mgraphics.h"
@@ -277,9 +278,11 @@ void Orvex::createWidgets()
         qCWarning(lcShell) << "Number picker not available; spin boxes are edited without it";
 
     timeStrip = new QWidget(this);
-    lowerTime = new QLabel(plotArea);
-    middleTime = new QLabel(plotArea);
-    upperTime = new QLabel(plotArea);
+    lowerTime = new MClockLabel(plotArea);
+    middleTime = new MClockLabel(plotArea);
+    middleTime->setAlignment(Qt::AlignCenter);
+    upperTime = new MClockLabel(plotArea);
+    upperTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     xAxisText = new QLabel(plotArea);
     xAxisText->setTextFormat(Qt::PlainText);
     lowerTime->setObjectName(QStringLiteral("lowerTimeLabel"));
@@ -1039,7 +1042,7 @@ void Orvex::handleGuiSizeChange(int _guiSize)
     const bool large = _guiSize >= MApplicationStyle::Large;
     setMinimumSize(large ? largeMinimumSize : normalMinimumSize);
     tabPane->setMinimumWidth(large ? 325 : 280);
-    for (QLabel *label : {lowerTime, middleTime, upperTime, xAxisText})
+    for (QLabel *label : std::initializer_list<QLabel *>{lowerTime, middleTime, upperTime, xAxisText})
         label->setStyleSheet(large ? QStringLiteral("font-size: 20px") : QString());
 }
 
@@ -1047,9 +1050,9 @@ void Orvex::updateTickLabels(QCPRange _range)
 {
     const qint64 upper = qint64(std::llround(_range.upper * 1000.0));
     const double span = (_range.lower - _range.upper) * 1000.0;
-    upperTime->setText(clockText(upper));
-    middleTime->setText(clockText(upper + qint64(span * 0.5)));
-    lowerTime->setText(clockText(upper + qint64(span)));
+    upperTime->setClockText(clockText(upper));
+    middleTime->setClockText(clockText(upper + qint64(span * 0.5)));
+    lowerTime->setClockText(clockText(upper + qint64(span)));
 }
 
 void Orvex::setxAxisLabelText(QString _text)

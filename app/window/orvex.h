@@ -23,6 +23,7 @@ class MAboutGui;
 class MAlarmGui;
 class MApplicationStyle;
 class MChannelWidget;
+class MClockLabel;
 class MConsoleGui;
 class MDataSettingsGui;
 class MGraphics;
@@ -223,9 +224,9 @@ private:
     MHoverWindow *hoverWindow = nullptr;
     MTumbler *picker = nullptr;
     QWidget *timeStrip = nullptr;
-    QLabel *lowerTime = nullptr;
-    QLabel *middleTime = nullptr;
-    QLabel *upperTime = nullptr;
+    MClockLabel *lowerTime = nullptr;
+    MClockLabel *middleTime = nullptr;
+    MClockLabel *upperTime = nullptr;
     QLabel *xAxisText = nullptr;
     // Without a parent: a child widget would be shown over the tool bar and take its clicks.
     std::unique_ptr<SwipeGestureEater> swipeEater;

@@ -1,4 +1,5 @@
 #include "maveragespinbox.h"
+#include "mclocklabel.h"
 #include "mcolorbutton.h"
 #include "modalanswer.h"
 #include "moffsetspinbox.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +31,8 @@ private slots:
     void valueFieldsShowTheirValue_data();
     void valueFieldsShowTheirValue();
     void precisionShowsAtTheNextChange();
+    void clockLabelKeepsItsSize_data();
+    void clockLabelKeepsItsSize();
     void offsetSpinBoxReportsItsId();
     void averageSpinBoxOffersItsUnits();
     void squareButtonStaysSquare();
@@ -206,6 +210,52 @@ void TestSharedWidgets::valueFieldsShowTheirValue()
     QCOMPARE(label.text(), text);
     QCOMPARE(label.alignment(), Qt::AlignCenter);
     QCOMPARE(MValueLabel().text(), QString("0"));
+}
+
+void TestSharedWidgets::clockLabelKeepsItsSize_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    QTest::newRow("the window's font") << QString();
+    QTest::newRow("a larger font") << QStringLiteral("font-size: 20px");
+}
+
+// A new time is painted where the label is: the window is not laid out for it.
+void TestSharedWidgets::clockLabelKeepsItsSize()
+{
+    QFETCH(QString, styleSheet);
+    QWidget strip;
+    auto *row = new QHBoxLayout(&strip);
+    auto *label = new MClockLabel(&strip);
+    row->addWidget(label);
+    label->setStyleSheet(styleSheet);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    QApplication::processEvents();
+
+    int layoutRequests = 0;
+    struct Counter : QObject
+    {
+        int &n;
+        explicit Counter(int &count) : n(count) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            n += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } counter(layoutRequests);
+    strip.installEventFilter(&counter);
+    const QSize size = label->size();
+    for (const QString &time : {"00:00:00.000", "11:11:11.111", "23:59:59.999", "08:48:08.808"}) {
+        label->setClockText(time);
+        QApplication::processEvents();
+        QCOMPARE(label->text(), time);
+        QCOMPARE(label->size(), size);
+        QLabel probe(time);
+        probe.setStyleSheet(styleSheet);
+        probe.ensurePolished();
+        QVERIFY(probe.sizeHint().width() <= size.width());
+    }
+    QCOMPARE(layoutRequests, 0);
 }
 
 void TestSharedWidgets::precisionShowsAtTheNextChange()
