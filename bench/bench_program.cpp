@@ -8,11 +8,8 @@
 #include "ccustomplot.h"
 #include "cdata.h"
 #include "csampledelivery.h"
-#include "enginemetatypes.h"
-#include "madminhandle.h"
 #include "orvex.h"
-#include "pagesmetatypes.h"
-#include "viewsmetatypes.h"
+#include "windowmetatypes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,10 +131,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &mes
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietHandler);
-    registerEngineMetaTypes();
-    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
-    registerPagesMetaTypes();
-    registerViewsMetaTypes();
+    registerWindowMetaTypes();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
     if (seconds <= 0) {

@@ -1,11 +1,8 @@
 #include "clogthrottle.h"
-#include "enginemetatypes.h"
-#include "madminhandle.h"
 #include "msplashscreen.h"
 #include "mstatustipfilter.h"
 #include "orvex.h"
-#include "pagesmetatypes.h"
-#include "viewsmetatypes.h"
+#include "windowmetatypes.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -20,10 +17,7 @@ int main(int argc, char **argv)
     // QT_LOGGING_RULES takes precedence over this and turns them on.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    registerEngineMetaTypes();
-    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
-    registerPagesMetaTypes();
-    registerViewsMetaTypes();
+    registerWindowMetaTypes();
     qputenv("QT_IM_MODULE", "qtvirtualkeyboard");
 
     QApplication app(argc, argv);

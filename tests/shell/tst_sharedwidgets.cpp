@@ -245,7 +245,8 @@ void TestSharedWidgets::clockLabelKeepsItsSize()
     } counter(layoutRequests);
     strip.installEventFilter(&counter);
     const QSize size = label->size();
-    for (const QString &time : {"00:00:00.000", "11:11:11.111", "23:59:59.999", "08:48:08.808"}) {
+    const QStringList times{"00:00:00.000", "11:11:11.111", "23:59:59.999", "08:48:08.808"};
+    for (const QString &time : times) {
         label->setClockText(time);
         QApplication::processEvents();
         QCOMPARE(label->text(), time);

@@ -6,7 +6,6 @@
 #include "closedport.h"
 #include "csampledelivery.h"
 #include "cscan.h"
-#include "enginemetatypes.h"
 #include "faketcpdevice.h"
 #include "madminhandle.h"
 #include "mgraphics.h"
@@ -18,11 +17,11 @@
 #include "mtopbargui.h"
 #include "mtumbler.h"
 #include "orvex.h"
-#include "pagesmetatypes.h"
 #include "slidingstackedwidget.h"
 #include "testworkdir.h"
 #include "tsensorpara.h"
-#include "viewsmetatypes.h"
+#include "windowfixture.h"
+#include "windowmetatypes.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,36 +40,11 @@
 
 #include <memory>
 
+using namespace WindowFixture;
+
 namespace {
 
-// The simulated USB library's scenario; "devices = 0" lists no USB device.
-bool useUsbScenario(const TestWorkDir &dir, const QByteArray &lines,
-                    const QString &name = QStringLiteral("scenario.sim"))
-{
-    if (!dir.writeFile(name, lines))
-        return false;
-    qputenv("SONALIB_USB_SIM", dir.filePath(name).toLocal8Bit());
-    return true;
-}
-
-const QByteArray kNoUsb = "devices = 0\n";
 const QByteArray kOneUsb = "devices = 1\nsensors = 6\nmeasurements = 1\nperiod = 10\nrealtime = 1\n";
-
-SlidingStackedWidget *outerStack(Orvex &w)
-{
-    return qobject_cast<SlidingStackedWidget *>(w.centralWidget()->findChild<SlidingStackedWidget *>(
-        QString(), Qt::FindDirectChildrenOnly));
-}
-
-// The number shown first on the values page, or empty while none is shown.
-QString firstShownValue(Orvex &w)
-{
-    static const QRegularExpression number(QStringLiteral("^-?\\d+\\.\\d{3}$"));
-    for (QLabel *label : w.findChild<MNumericGui *>()->findChildren<QLabel *>())
-        if (number.match(label->text()).hasMatch() && label->text() != QLatin1String("0.000"))
-            return label->text();
-    return QString();
-}
 
 // The unit each view names, by view; a view that shows no field channel yet
 // is left out.
@@ -98,13 +72,6 @@ QMap<QString, QString> everywhere(const QMap<QString, QString> &shown, const QSt
     for (const QString &view : shown.keys())
         expected.insert(view, unit);
     return expected;
-}
-
-// Shows the window as the splash screen's end does and waits for the fade-in.
-bool fadeIn(Orvex &w)
-{
-    w.show();
-    return QTest::qWaitFor([&w] { return w.topLevel()->windowOpacity() >= 1.0; }, 5000);
 }
 
 } // namespace
@@ -144,10 +111,7 @@ private:
 
 void TstOrvexWindow::initTestCase()
 {
-    registerEngineMetaTypes();
-    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
-    registerPagesMetaTypes();
-    registerViewsMetaTypes();
+    registerWindowMetaTypes();
     qunsetenv("SONALIB_USB_IDS");
 }
 

@@ -3,15 +3,12 @@
 #include "cdevices.h"
 #include "closedport.h"
 #include "cscan.h"
-#include "enginemetatypes.h"
 #include "faketcpdevice.h"
-#include "madminhandle.h"
 #include "mgraphics.h"
 #include "mstatusbar.h"
 #include "mtopbargui.h"
-#include "pagesmetatypes.h"
-#include "viewsmetatypes.h"
 #include "windowfixture.h"
+#include "windowmetatypes.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -73,10 +70,7 @@ private:
 
 void TstWindowFaults::initTestCase()
 {
-    registerEngineMetaTypes();
-    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
-    registerPagesMetaTypes();
-    registerViewsMetaTypes();
+    registerWindowMetaTypes();
     qunsetenv("SONALIB_USB_IDS");
 }
 

@@ -2,18 +2,16 @@
 // looks as if the program had started with it, warnings only for failures.
 #include "cdata.h"
 #include "closedport.h"
-#include "enginemetatypes.h"
 #include "faketcpdevice.h"
-#include "madminhandle.h"
 #include "mlanguagegui.h"
 #include "mlanguagehandler.h"
 #include "modalanswer.h"
 #include "mtopbargui.h"
 #include "orvex.h"
-#include "pagesmetatypes.h"
 #include "slidingstackedwidget.h"
 #include "testworkdir.h"
-#include "viewsmetatypes.h"
+#include "windowfixture.h"
+#include "windowmetatypes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -39,6 +37,8 @@
 
 #include <memory>
 
+using namespace WindowFixture;
+
 namespace {
 
 // This test has a program folder of its own, so the languages folder beside
@@ -61,17 +61,6 @@ bool writeLanguageIni(const QByteArray &language)
     QFile file(languageIni());
     const QByteArray text = "[Language]\nlanguage=" + language + "\n";
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-SlidingStackedWidget *outerStack(Orvex &w)
-{
-    return w.centralWidget()->findChild<SlidingStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-bool fadeIn(Orvex &w)
-{
-    w.show();
-    return QTest::qWaitFor([&w] { return w.topLevel()->windowOpacity() >= 1.0; }, 5000);
 }
 
 // Shows an outer page and waits until it has slid in.
@@ -248,10 +237,7 @@ private:
 
 void TstWindowUse::initTestCase()
 {
-    registerEngineMetaTypes();
-    qRegisterMetaType<MAdminHandle::AdminStates>("MAdminHandle::AdminStates");
-    registerPagesMetaTypes();
-    registerViewsMetaTypes();
+    registerWindowMetaTypes();
     qunsetenv("SONALIB_USB_IDS");
 }
 
@@ -261,8 +247,7 @@ void TstWindowUse::init()
     QVERIFY(dir->isValid());
     QVERIFY(noDevice.port() != 0);
     QVERIFY(dir->writeNetworkIni(noDevice.port()));
-    QVERIFY(dir->writeFile(QStringLiteral("nousb.sim"), "devices = 0\n"));
-    qputenv("SONALIB_USB_SIM", dir->filePath(QStringLiteral("nousb.sim")).toLocal8Bit());
+    QVERIFY(useUsbScenario(*dir, kNoUsb));
     QFile::remove(languageIni());
 }
 

@@ -2,6 +2,7 @@
 
 #include "mnumericgui.h"
 #include "orvex.h"
+#include "slidingstackedwidget.h"
 #include "testworkdir.h"
 
 #include <QLabel>
@@ -10,7 +11,8 @@
 #include <QtTest>
 
 // What the window tests share: the simulated USB library's scenario, the
-// fade-in of a shown window, the numbers the values page shows.
+// fade-in of a shown window, the outer page stack, the numbers the values
+// page shows.
 namespace WindowFixture {
 
 // "devices = 0" lists no USB device.
@@ -30,6 +32,12 @@ inline bool fadeIn(Orvex &w)
 {
     w.show();
     return QTest::qWaitFor([&w] { return w.topLevel()->windowOpacity() >= 1.0; }, 5000);
+}
+
+// The stack of the window's outer pages (measuring, settings, saving, ...).
+inline SlidingStackedWidget *outerStack(Orvex &w)
+{
+    return w.centralWidget()->findChild<SlidingStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // The number shown first on the values page, or empty while none is shown.

@@ -28,12 +28,6 @@ bool writeFile(const QString &name, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The fields of a record, in its table's order.
 template <class Record>
 QVariantList fieldsOf(const Record &record)
