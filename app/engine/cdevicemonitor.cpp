@@ -17,8 +17,13 @@ CDeviceMonitor::CDeviceMonitor(CScan *worker, QObject *parent)
     connect(&m_watch, &CSampleWatch::silent, this, &CDeviceMonitor::silent);
     connect(&m_watch, &CSampleWatch::resumed, this, &CDeviceMonitor::resumed);
     // Queued from the scan thread: each batch of samples tells the watch
-    // they came (one event per batch, not one per sample).
-    connect(worker, &CScan::sendAverageBatch, &m_watch, &CSampleWatch::sampleArrived);
+    // they came (one event per batch, not one per sample). Samples read
+    // before a lost connection closed can still be on their way; while the
+    // device is asked for again they do not tell that it answers.
+    connect(worker, &CScan::sendAverageBatch, this, [this] {
+        if (!isReconnecting())
+            m_watch.sampleArrived();
+    });
 }
 
 QString CDeviceMonitor::clock(const QDateTime &at)
@@ -86,12 +91,6 @@ void CDeviceMonitor::resumed(const QDateTime &at)
 {
     if (!m_entry)
         return;
-    // Samples read before the connection closed can still be on their way
-    // to this thread; they do not tell that the device answers again.
-    if (isReconnecting()) {
-        m_watch.markSilent();
-        return;
-    }
     emit stale(false);
     emit deviceState(QString());
     emit notice(tr("%1 answers again since %2.").arg(m_entry->name, clock(at)));
