@@ -89,7 +89,9 @@ signals:
     void sendDevices(CDevices *devices);
     void updateSensorData();
     void sendFunctionFinished();
-    void sendAverageData(RawDllData _data);
+    // By reference: with no receiver connected, as in the program, a sample
+    // costs no copy.
+    void sendAverageData(const RawDllData &_data);
     int sendDeveloperResponse(QString string, QString raw);
     int sendUnitChanged();
     int deviceDisconnected();
