@@ -4,6 +4,7 @@
 #include "ccustomplotmenu.h"
 #include "cdata.h"
 #include "cplotfileparser.h"
+#include "cplotcanvas.h"
 #include "cplotgraph.h"
 #include "crecordinglines.h"
 #include "fieldmagnitude.h"
@@ -234,6 +235,10 @@ void CCustomPlot::buildGraphs(const QVector<bool> &onRightAxis, bool withTotal)
         addGraph(right ? m_plot->yAxis2 : m_plot->yAxis);
     if (withTotal)
         addGraph(m_plot->yAxis);
+    delete m_canvas.data();
+    m_canvas = new CPlotCanvas(m_plot);
+    for (int i = 0; i < m_plot->graphCount(); ++i)
+        liveGraph(i)->setCanvas(m_canvas);
 
     for (int c = 0; c < kThresholdChannels; ++c) {
         // a line lies on the value axis of its channel's graph

@@ -19,6 +19,7 @@
 
 class CCustomPlotMenu;
 class CData;
+class CPlotCanvas;
 class CPlotGraph;
 class CRecordingLines;
 class MResizePlotAxis;
@@ -122,6 +123,8 @@ private:
     CCustomPlotMenu *m_menu = nullptr;
     CData *m_data;
     QCustomPlot *m_plot = nullptr;
+    // draws the live graphs; made again after them, so that it lies between them and the lines over them
+    QPointer<CPlotCanvas> m_canvas;
     QCustomPlot *m_dataPlot = nullptr;
     QCustomPlot *m_fftPlot = nullptr;
     MPlotConfigStruct m_plotConfig;

@@ -1,5 +1,8 @@
 #include "cplotgraph.h"
 
+#include "clineraster.h"
+#include "cplotcanvas.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -44,20 +47,106 @@ QCPRange CPlotGraph::valueRangeIn(const QCPRange &keys, bool &found) const
     return m_index.valueRange(*mDataContainer, keys, found);
 }
 
+void CPlotGraph::setCanvas(CPlotCanvas *canvas)
+{
+    m_canvas = canvas;
+}
+
+void CPlotGraph::draw(QCPPainter *painter)
+{
+    if (m_canvas && m_canvas->takes(painter, *this))
+        return;
+    QCPGraph::draw(painter);
+}
+
+namespace {
+bool linearAcross(const QCPAxis *axis, Qt::Orientation orientation)
+{
+    return axis && axis->scaleType() == QCPAxis::stLinear && axis->orientation() == orientation
+        && axis->range().size() > 0;
+}
+
+// The pixel of a coordinate on a linear axis, as the axis gives it, with
+// the conversion inline.
+struct LinearPixels
+{
+    explicit LinearPixels(const QCPAxis &axis)
+        : lower(axis.range().lower)
+        , at(axis.coordToPixel(lower))
+        , perUnit((axis.coordToPixel(axis.range().upper) - at) / axis.range().size())
+    {
+    }
+    double of(double coord) const { return at + (coord - lower) * perUnit; }
+
+    double lower;
+    double at;
+    double perUnit;
+};
+} // namespace
+
+bool CPlotGraph::drawnAsLine() const
+{
+    const QCustomPlot *plot = mParentPlot;
+    const bool aliased = plot
+        && (plot->notAntialiasedElements().testFlag(QCP::aePlottables)
+            || (!plot->antialiasedElements().testFlag(QCP::aePlottables) && !mAntialiased));
+    return aliased && mLineStyle == lsLine && mScatterStyle.isNone() && mBrush.style() == Qt::NoBrush
+        && !mChannelFillGraph && !selected() && mPen.style() == Qt::SolidLine
+        && mPen.brush().style() == Qt::SolidPattern && mPen.color().alpha() == 255 && mPen.widthF() <= 1
+        && linearAcross(mKeyAxis.data(), Qt::Horizontal) && linearAcross(mValueAxis.data(), Qt::Vertical);
+}
+
+void CPlotGraph::drawLine(CLineRaster &raster, const QPoint &origin, std::vector<QPointF> &pixels) const
+{
+    if (!mKeyAxis || !mValueAxis || mDataContainer->isEmpty())
+        return;
+    // as the plot library takes them: one point beyond each end of the range
+    const QCPRange keys = mKeyAxis->range();
+    const auto begin = mDataContainer->findBegin(keys.lower);
+    const auto end = mDataContainer->findEnd(keys.upper);
+    if (end - begin < 2)
+        return;
+    const LinearPixels x(*mKeyAxis);
+    const LinearPixels y(*mValueAxis);
+    const auto convert = [&](auto from, auto to) {
+        pixels.resize(size_t(to - from));
+        QPointF *out = pixels.data();
+        for (auto p = from; p != to; ++p, ++out)
+            *out = QPointF(x.of(p->key) - origin.x(), y.of(p->value) - origin.y());
+    };
+    if (byColumns(begin, end)) {
+        QVector<QCPGraphData> columns;
+        getOptimizedLineData(&columns, begin, end);
+        convert(columns.constBegin(), columns.constEnd());
+    } else {
+        convert(begin, end);
+    }
+    raster.drawLine(pixels.data(), int(pixels.size()), mPen.color().rgb());
+}
+
+bool CPlotGraph::byColumns(const QCPGraphDataContainer::const_iterator &begin,
+                           const QCPGraphDataContainer::const_iterator &end) const
+{
+    const QCPAxis *keyAxis = mKeyAxis.data();
+    const int count = int(end - begin);
+    if (!keyAxis || !mValueAxis || !mAdaptiveSampling || count <= 1 || keyAxis->scaleType() != QCPAxis::stLinear
+        || keyAxis->pixelOrientation() <= 0 || !(keyAxis->pixelToCoord(1) > keyAxis->pixelToCoord(0)))
+        return false;
+    const double span = keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key);
+    return span >= 1 && count >= kColumnPoints * span;
+}
+
 void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
                                       const QCPGraphDataContainer::const_iterator &begin,
                                       const QCPGraphDataContainer::const_iterator &end) const
 {
-    const QCPAxis *keyAxis = mKeyAxis.data();
-    const int count = int(end - begin);
-    const bool columns = lineData && keyAxis && mValueAxis && mAdaptiveSampling && count > 1
-        && keyAxis->scaleType() == QCPAxis::stLinear && keyAxis->pixelOrientation() > 0
-        && keyAxis->pixelToCoord(1) > keyAxis->pixelToCoord(0);
-    const double span = columns ? keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key) : 0;
-    if (!columns || !(span >= 1) || count < kColumnPoints * span) {
+    if (!lineData || !byColumns(begin, end)) {
         QCPGraph::getOptimizedLineData(lineData, begin, end);
         return;
     }
+    const QCPAxis *keyAxis = mKeyAxis.data();
+    const int count = int(end - begin);
+    const double span = keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key);
     const QCPGraphDataContainer &data = *mDataContainer;
     const auto points = data.constBegin();
     const int stop = int(end - points);

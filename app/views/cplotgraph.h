@@ -4,17 +4,35 @@
 
 #include <qcustomplot.h>
 
+#include <QPointer>
+
+#include <vector>
+
+class CLineRaster;
+class CPlotCanvas;
+
 // A graph of the live plot. Its points come and go through it, so that it
 // keeps the summaries of their extremes: with them it gives the value range
 // of any time range, and it draws a window of many points per pixel column
 // from each column's first, lowest, highest and last point instead of from
 // every point. So every peak stays as it is drawn from all points, and the
 // cost of a repaint follows the plot's width, not the window's length. A
-// window of fewer points per column is sampled by the plot library.
+// window of fewer points per column is sampled by the plot library. With a
+// canvas the graph leaves the drawing of its line to the canvas whenever
+// the canvas can draw it.
 class CPlotGraph : public QCPGraph
 {
 public:
     CPlotGraph(QCPAxis *keyAxis, QCPAxis *valueAxis);
+
+    void setCanvas(CPlotCanvas *canvas);
+    // Whether the graph is a plain aliased line of an opaque pen one pixel
+    // wide on linear axes, key across: what a canvas can draw.
+    bool drawnAsLine() const;
+    // Draws the line of the points in the key axis's range into the raster,
+    // whose top left pixel lies at origin in the plot; pixels is room for
+    // the points' pixels, kept from graph to graph.
+    void drawLine(CLineRaster &raster, const QPoint &origin, std::vector<QPointF> &pixels) const;
 
     // Appends the point, or inserts it in key order.
     void addPoint(double key, double value);
@@ -34,6 +52,7 @@ public:
     static constexpr int kScannedColumn = 16 * CGraphRangeIndex::kBucket;
 
 protected:
+    void draw(QCPPainter *painter) override;
     void getOptimizedLineData(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
                               const QCPGraphDataContainer::const_iterator &end) const override;
 
@@ -62,9 +81,13 @@ private:
         bool outLast = false;
     };
 
+    // Whether [begin, end) is drawn from its columns' extremes.
+    bool byColumns(const QCPGraphDataContainer::const_iterator &begin,
+                   const QCPGraphDataContainer::const_iterator &end) const;
     int columnEnd(int i, int stop, double edge, int ahead) const;
     void appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows, Column &previous) const;
 
     // Mutable: drawing brings it up to date with points changed behind its back.
     mutable CGraphRangeIndex m_index;
+    QPointer<CPlotCanvas> m_canvas;
 };

@@ -1,4 +1,4 @@
-#include "cplotgraph.h"
+#include "bareplot.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -8,38 +8,7 @@
 
 namespace {
 
-constexpr int kWidth = 700;
-constexpr int kHeight = 300;
-
-// A plot of one graph and nothing else, filling the whole picture, aliased
-// as the live plot draws.
-struct BarePlot
-{
-    QCustomPlot plot;
-    QCPGraph *graph;
-
-    explicit BarePlot(bool live)
-    {
-        plot.setNotAntialiasedElements(QCP::aeAll);
-        plot.axisRect()->setAutoMargins(QCP::msNone);
-        plot.axisRect()->setMargins(QMargins());
-        for (QCPAxis *axis : plot.axisRect()->axes()) {
-            axis->setVisible(false);
-            axis->grid()->setVisible(false);
-        }
-        graph = live ? new CPlotGraph(plot.xAxis, plot.yAxis) : plot.addGraph();
-        graph->setPen(QPen(Qt::black));
-        // every point drawn: what the columns must look like
-        if (!live)
-            graph->setAdaptiveSampling(false);
-    }
-    QImage draw(const QCPRange &keys, const QCPRange &values)
-    {
-        plot.xAxis->setRange(keys);
-        plot.yAxis->setRange(values);
-        return plot.toPixmap(kWidth, kHeight).toImage();
-    }
-};
+constexpr int kWidth = BarePlot::kWidth;
 
 // The topmost and lowest dark pixel of each column; -1 in an empty one.
 struct Extent
@@ -118,18 +87,20 @@ void TstCPlotGraph::columnsDrawWhatEveryPointDraws()
     QFETCH(Signal, signal);
     QFETCH(int, points);
     QFETCH(double, trimmedTo);
-    BarePlot live(true);
-    BarePlot all(false);
+    BarePlot live;
+    BarePlot all;
+    auto *liveGraph = static_cast<CPlotGraph *>(live.add(true));
+    QCPGraph *allGraph = all.add(false);
     QRandomGenerator rng(7);
     for (int k = 0; k < points; ++k) {
         const double key = k * 200.0 / points;
         const double value = signal(k, rng);
-        static_cast<CPlotGraph *>(live.graph)->addPoint(key, value);
-        all.graph->addData(key, value);
+        liveGraph->addPoint(key, value);
+        allGraph->addData(key, value);
     }
     if (trimmedTo >= 0) {
-        static_cast<CPlotGraph *>(live.graph)->removePoints(0, trimmedTo);
-        all.graph->data()->remove(0, trimmedTo);
+        liveGraph->removePoints(0, trimmedTo);
+        allGraph->data()->remove(0, trimmedTo);
     }
     const QCPRange keys(0, 200);
     const QCPRange values(-50, 50);
@@ -157,8 +128,8 @@ void TstCPlotGraph::columnsDrawWhatEveryPointDraws()
 // Single points far off a flat line, some of them on a column's edge.
 void TstCPlotGraph::everySpikeStaysVisible()
 {
-    BarePlot live(true);
-    auto *graph = static_cast<CPlotGraph *>(live.graph);
+    BarePlot live;
+    auto *graph = static_cast<CPlotGraph *>(live.add(true));
     QVector<int> spikes{1, 4999, 77777, 123456, 199998};
     // keys that fall just before and just after a pixel column's edge
     const double perPixel = 200.0 / kWidth;
