@@ -111,8 +111,11 @@ void CLineRaster::drawLine(const QPointF *points, int count, QRgb color)
     leave();
 }
 
-// The rows of the heights a line passed in the column: a steep line lights
-// the rows whose middles it passes, a flat one the row it lies in.
+// The rows of the heights a line passed in the column: from the row nearest
+// its lowest height there to the row nearest its highest, as the painter's
+// aliased line steps from row to row of a steep line (the row where it
+// crosses into the next column lies in both); a flat line lights the row it
+// lies in.
 void CLineRaster::fillColumn(int column, double low, double high, QRgb color)
 {
     low = std::clamp(low, -2.0, m_height + 2.0);
