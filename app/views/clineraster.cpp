@@ -118,6 +118,10 @@ void CLineRaster::drawLine(const QPointF *points, int count, QRgb color)
 // lies in.
 void CLineRaster::fillColumn(int column, double low, double high, QRgb color)
 {
+    // heights out of all range (a line between values near the largest a
+    // number holds) light nothing
+    if (!(low <= high))
+        return;
     low = std::clamp(low, -2.0, m_height + 2.0);
     high = std::clamp(high, -2.0, m_height + 2.0);
     int top;

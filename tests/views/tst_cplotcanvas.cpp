@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -55,6 +56,7 @@ class TstCPlotCanvas : public QObject
 private slots:
     void drawsTheLineThePainterDraws_data();
     void drawsTheLineThePainterDraws();
+    void reachesTheEdgesFromValuesBeyondAnyPixel();
     void keepsTheOrderTheColoursAndWhatLiesOver();
     void leavesWhatItCannotDrawToThePlotLibrary_data();
     void leavesWhatItCannotDrawToThePlotLibrary();
@@ -118,6 +120,39 @@ void TstCPlotCanvas::drawsTheLineThePainterDraws()
              qPrintable(QStringLiteral("pixel %1,%2 lit far from the line").arg(added.x()).arg(added.y())));
     const QPoint lost = strayPixel(want, got);
     QVERIFY2(lost.x() < 0, qPrintable(QStringLiteral("pixel %1,%2 of the line not lit").arg(lost.x()).arg(lost.y())));
+}
+
+// Spikes to values far beyond any pixel, where the painter's own line loses
+// its precision: each still runs from the line to the edge.
+void TstCPlotCanvas::reachesTheEdgesFromValuesBeyondAnyPixel()
+{
+    BarePlot live;
+    auto *graph = static_cast<CPlotGraph *>(live.add(true));
+    live.paintThroughCanvas();
+    // the largest a device's value can be, and larger
+    const double spikes[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1e300, -1e300};
+    QVector<double> spikeKeys;
+    for (int k = 0; k < 2000; ++k) {
+        const double key = k * 0.1;
+        const bool spike = k % 200 == 100;
+        graph->addPoint(key, spike ? spikes[(k / 200) % 4] : 10 * std::sin(k / 30.0));
+        if (spike)
+            spikeKeys << key;
+    }
+    const QImage image = live.draw(QCPRange(0, 200), QCPRange(-50, 50));
+    for (int x = 0; x < kWidth; ++x) {
+        bool lit = false;
+        for (int y = 0; y < kHeight && !lit; ++y)
+            lit = dark(image, x, y);
+        QVERIFY2(lit, qPrintable(QStringLiteral("column %1 empty").arg(x)));
+    }
+    for (int i = 0; i < spikeKeys.size(); ++i) {
+        // the plot library clips its graphs one row above the bottom
+        const int edge = spikes[i % 4] > 0 ? 0 : kHeight - 2;
+        const int x = int(live.plot.xAxis->coordToPixel(spikeKeys[i]));
+        QVERIFY2(dark(image, x - 1, edge) || dark(image, x, edge) || dark(image, x + 1, edge),
+                 qPrintable(QStringLiteral("spike at column %1 does not reach row %2").arg(x).arg(edge)));
+    }
 }
 
 // Two graphs on one line up to the middle, a hidden one and a line laid
