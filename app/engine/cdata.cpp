@@ -365,12 +365,15 @@ void CData::StartScan()
     if (saving)
         StopScan(); // a second start ends the first recording cleanly
     QString error;
-    if (!m_recorder.start(recordHeader(), defaultFolder, QDateTime::currentDateTime(), &error)) {
+    QString notice;
+    if (!m_recorder.start(recordHeader(), defaultFolder, QDateTime::currentDateTime(), &error, &notice)) {
         emit sendSaveError(error);
         return;
     }
     saving = true;
     emit saveStarted();
+    if (!notice.isEmpty())
+        emit sendSaveError(notice);
 }
 
 void CData::appendData(const RawDllData &_data)

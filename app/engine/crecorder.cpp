@@ -172,7 +172,8 @@ QString CRecorder::amountText() const
     return QStringLiteral("-");
 }
 
-bool CRecorder::start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error)
+bool CRecorder::start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error,
+                      QString *notice)
 {
     std::unique_ptr<CRecordWriter> writer = createWriter();
     if (!writer) {
@@ -185,7 +186,8 @@ bool CRecorder::start(TRecordHeader header, const QString &defaultFolder, const 
     header.typeText = typeText();
     header.timeText = timeText();
     header.amountText = amountText();
-    if (!writer->writeHeader(RecordSheet::header(header))) {
+    const std::vector<TRecordRow> headerRows = RecordSheet::header(header);
+    if (!writer->writeHeader(headerRows)) {
         const QString reason = writer->errorString();
         writer->finish();
         QFile::remove(m_path); // ours, just created, holds no measurement
@@ -194,6 +196,16 @@ bool CRecorder::start(TRecordHeader header, const QString &defaultFolder, const 
         m_path.clear();
         return false;
     }
+    size_t columns = 0;
+    for (const TRecordRow &row : headerRows)
+        columns = std::max(columns, row.size());
+    if (notice && columns > size_t(writer->columnLimit()))
+        *notice = tr("Recording %1: its sheet holds %2 columns, so columns %3 to %4 are not recorded; a CSV file "
+                     "keeps them.")
+                      .arg(QFileInfo(m_path).fileName())
+                      .arg(writer->columnLimit())
+                      .arg(writer->columnLimit() + 1)
+                      .arg(columns);
     m_layout = header.layout;
     m_averager.configure(settings.averageSelected, settings.averageMethod, settings.averageAmount,
                          settings.averageTime);

@@ -45,8 +45,10 @@ public:
     // Creates the file in the settings' folder (defaultFolder when that is
     // empty), never replacing one, and writes its header; header gets the
     // averaging texts of the settings. False with the reason in error; the
-    // counter is then as it was.
-    bool start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error);
+    // counter is then as it was. A recording wider than its file's rows
+    // starts all the same, with a notice naming the columns left out.
+    bool start(TRecordHeader header, const QString &defaultFolder, const QDateTime &now, QString *error,
+               QString *notice = nullptr);
 
     enum class Row { Pending, Written, Failed, Full };
     // Adds one sample. Failed: the file can no longer be written (full disk,

@@ -1,5 +1,7 @@
 #include "crecordwriter.h"
 
+#include <limits>
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -47,6 +49,11 @@ CRecordWriter::~CRecordWriter() = default;
 bool CRecordWriter::sheetFull() const
 {
     return false;
+}
+
+int CRecordWriter::columnLimit() const
+{
+    return std::numeric_limits<int>::max();
 }
 
 bool CRecordWriter::waitForSaves(int)

@@ -78,6 +78,8 @@ public:
     int errorCode() const { return m_errorCode; }
     // True once the file can take no further rows; the recording then ends.
     virtual bool sheetFull() const;
+    // Columns a row of the file can hold; cells beyond are left out.
+    virtual int columnLimit() const;
     // True once the saves started so far have ended (at most timeoutMs of
     // waiting), for a writer that saves in a thread of its own.
     virtual bool waitForSaves(int timeoutMs);

@@ -340,3 +340,5 @@ QString CXlsRecordWriter::Shared::saveFailure() const
 QString CXlsRecordWriter::errorString() const { return m_error; }
 
 bool CXlsRecordWriter::sheetFull() const { return m_full; }
+
+int CXlsRecordWriter::columnLimit() const { return BiffXl::SheetModel::maxColumns; }

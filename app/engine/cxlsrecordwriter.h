@@ -55,6 +55,7 @@ public:
     bool finish() override;
     QString errorString() const override;
     bool sheetFull() const override;
+    int columnLimit() const override;
     bool waitForSaves(int timeoutMs) override;
 
 private:

@@ -155,6 +155,7 @@ private slots:
     void endOfTheProgramWaitsForTheLastSave();
     void hangingSaveIsLetGo();
     void fullSheetEndsTheRecording();
+    void wideDeviceIsToldWhatTheSheetLeavesOut();
     void fileThatExistsIsNotReplaced();
 };
 
@@ -453,6 +454,52 @@ void TstXlsRecording::fullSheetEndsTheRecording()
     QVERIFY(!cells.contains("0:65536:0"));
     QCOMPARE(cells.value("0:8:0"), QStringLiteral("5"));
     const QString diff = difference(cells, csvCells(work.readFile("0001_run.csv")));
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+// A device of 75 modules gives more columns than a sheet holds: the
+// recording starts with a notice naming the columns left out, and holds
+// every other cell as the CSV file of the same samples.
+void TstXlsRecording::wideDeviceIsToldWhatTheSheetLeavesOut()
+{
+    TestWorkDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QDir(work.path()).mkdir("out"));
+    constexpr int kChannels = 300;
+    CData data;
+    setUpRecorder(data, work.filePath("out"), MSaveDataStruct::XlsFile, kChannels, 3);
+    QSignalSpy told(&data, &CData::sendSaveError);
+    CData csv;
+    setUpRecorder(csv, work.path(), MSaveDataStruct::CsvFile, kChannels, 3);
+    QSignalSpy csvTold(&csv, &CData::sendSaveError);
+    data.StartScan();
+    csv.StartScan();
+    QVERIFY(data.saving);
+    QCOMPARE(told.count(), 1);
+    const QString notice = told.first().first().toString();
+    QVERIFY2(notice.contains(QRegularExpression(
+                 QStringLiteral("0001_run\\.xls: its sheet holds 256 columns, so columns 257 to \\d+ are not recorded"))),
+             qPrintable(notice));
+    QCOMPARE(csvTold.count(), 0);
+    for (int k = 0; k < 5; ++k) {
+        data.appendData(sampleAt(k, kChannels));
+        csv.appendData(sampleAt(k, kChannels));
+    }
+    data.StopScan();
+    csv.StopScan();
+    QCOMPARE(told.count(), 1);
+
+    Cells inSheet;
+    const Cells all = csvCells(work.readFile("0001_run.csv"));
+    int beyond = 0;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        if (it.key().section(QLatin1Char(':'), 2, 2).toInt() < 256)
+            inSheet.insert(it.key(), it.value());
+        else
+            ++beyond;
+    }
+    QVERIFY(beyond > 0);
+    const QString diff = difference(xlrdCells(work.filePath("out/0001_run.xls")), inSheet);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 

@@ -154,6 +154,11 @@
         <translation>Aufzeichnung %1 beendet: %2.</translation>
     </message>
     <message>
+        <location filename="../../engine/crecorder.cpp" line="200"/>
+        <source>Recording %1: its sheet holds %2 columns, so columns %3 to %4 are not recorded; a CSV file keeps them.</source>
+        <translation>Aufzeichnung %1: ihr Tabellenblatt fasst %2 Spalten, die Spalten %3 bis %4 werden daher nicht aufgezeichnet; eine CSV-Datei enthält sie.</translation>
+    </message>
+    <message>
         <location filename="../../engine/crecorder.cpp" line="115"/>
         <source>The rows of its last save are kept in %1.</source>
         <translation>Die Zeilen ihrer letzten Sicherung bleiben in %1 erhalten.</translation>
