@@ -155,6 +155,11 @@ void chooseGuiSize(Orvex &w, const QString &text)
 // widget narrower than it asks to be cuts its text.
 QStringList clippedTexts(QWidget *page)
 {
+    // A live value set since the last layout pass is laid out before it is
+    // measured, as it is before it is painted; a layout that grows asks its
+    // parent's in turn.
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList clipped;
     for (QWidget *widget : page->findChildren<QWidget *>()) {
         if (!widget->isVisible() || widget->objectName() == QLatin1String("messageLabel"))
