@@ -200,8 +200,8 @@ bool CRecorder::start(TRecordHeader header, const QString &defaultFolder, const 
     for (const TRecordRow &row : headerRows)
         columns = std::max(columns, row.size());
     if (notice && columns > size_t(writer->columnLimit()))
-        *notice = tr("Recording %1: its sheet holds %2 columns, so columns %3 to %4 are not recorded; a CSV file "
-                     "keeps them.")
+        // short enough for the status bar of a normal window
+        *notice = tr("%1: columns %3 to %4 are not recorded; an XLS sheet holds %2.")
                       .arg(QFileInfo(m_path).fileName())
                       .arg(writer->columnLimit())
                       .arg(writer->columnLimit() + 1)

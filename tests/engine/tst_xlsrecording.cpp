@@ -478,7 +478,7 @@ void TstXlsRecording::wideDeviceIsToldWhatTheSheetLeavesOut()
     QCOMPARE(told.count(), 1);
     const QString notice = told.first().first().toString();
     QVERIFY2(notice.contains(QRegularExpression(
-                 QStringLiteral("0001_run\\.xls: its sheet holds 256 columns, so columns 257 to \\d+ are not recorded"))),
+                 QStringLiteral("^0001_run\\.xls: columns 257 to \\d+ are not recorded; an XLS sheet holds 256\\.$"))),
              qPrintable(notice));
     QCOMPARE(csvTold.count(), 0);
     for (int k = 0; k < 5; ++k) {

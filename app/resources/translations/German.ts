@@ -155,8 +155,8 @@
     </message>
     <message>
         <location filename="../../engine/crecorder.cpp" line="200"/>
-        <source>Recording %1: its sheet holds %2 columns, so columns %3 to %4 are not recorded; a CSV file keeps them.</source>
-        <translation>Aufzeichnung %1: ihr Tabellenblatt fasst %2 Spalten, die Spalten %3 bis %4 werden daher nicht aufgezeichnet; eine CSV-Datei enthält sie.</translation>
+        <source>%1: columns %3 to %4 are not recorded; an XLS sheet holds %2.</source>
+        <translation>%1: Spalten %3 bis %4 fehlen, ein XLS-Blatt fasst %2 Spalten.</translation>
     </message>
     <message>
         <location filename="../../engine/crecorder.cpp" line="115"/>
