@@ -14,6 +14,7 @@
 // memory:  a 24-hour run at 1 kHz fed as fast as possible, cleared, and run
 //          again: resident memory over time;
 // load:    a one-hour 1 kHz recording (3.6 M rows): time and peak memory.
+#include "benchsupport.h"
 #include "ccustomplot.h"
 #include "cdata.h"
 #include "csampledelivery.h"
@@ -97,13 +98,6 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 // Wall and processor time of one run of f, in ms: on a busy machine the
 // wall time also holds the waits for a core, the processor time does not.
 struct Cost
@@ -115,10 +109,10 @@ template <class F>
 Cost costOf(F f)
 {
     QElapsedTimer c;
-    const double cpu0 = threadCpuMs();
+    const double cpu0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3;
     c.start();
     f();
-    return {c.nsecsElapsed() / 1e6, threadCpuMs() - cpu0};
+    return {c.nsecsElapsed() / 1e6, cpuSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3 - cpu0};
 }
 
 // Medians of a series of costs.
@@ -602,12 +596,6 @@ void benchLoad()
 }
 
 // The offscreen platform complains about every top-level widget it shows.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -5,6 +5,7 @@
 // Run by hand, under Xvfb or offscreen:
 //   xvfb-run -s "-screen 0 1400x900x24" build/bench/bench_program [seconds]
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_program [seconds]
+#include "benchsupport.h"
 #include "ccustomplot.h"
 #include "cdata.h"
 #include "csampledelivery.h"
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr double kGoalPercent = 15.0;
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
 
 // Runs the event loop until done() or the time is up.
 template <class F>
@@ -120,12 +114,6 @@ double anchorPercent(QSize size, int graphs, int seconds)
 }
 
 // The offscreen platform complains about every window it shows.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 // CSV recording throughput of the data store against the bare cost of
 // formatting and writing the same bytes; the GUI thread's share of an XLS
 // recording and the saving worker's processor time.
+#include "benchsupport.h"
 #include "cdata.h"
 
 #include <QCoreApplication>
@@ -120,13 +121,6 @@ QList<QByteArray> linesOf(const QString &path, int skip)
     return f.readAll().split('\n').mid(skip);
 }
 
-double threadCpuSeconds(clockid_t clock)
-{
-    timespec ts {};
-    clock_gettime(clock, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
 // A full XLS recording of one-module samples. paced: after every 30 rows
 // the save is let end before the next row, as at 500 rows/s, where a save
 // has 60 ms; otherwise rows come as fast as the GUI thread hands them over.
@@ -147,20 +141,20 @@ void xlsRecording(const QString &folder, bool paced)
     std::vector<double> handOverCpu; // and of it on a core, ns
     std::vector<qint64> rowTimes;
     rowTimes.reserve(size_t(rows));
-    const double process0 = threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double gui0 = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double process0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double gui0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer wall;
     wall.start();
     QElapsedTimer t;
     for (int k = 0; k < rows; ++k) {
-        const double cpu = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         t.start();
         data.appendData(pool.at(k % kPool));
         const qint64 ns = t.nsecsElapsed();
         rowTimes.push_back(ns);
         if ((k + 8 + 1) % 30 == 0) {
             handOver.push_back(ns);
-            handOverCpu.push_back((threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e9);
+            handOverCpu.push_back((cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu) * 1e9);
             if (paced)
                 data.waitForRecordingSaves(60000);
         }
@@ -169,8 +163,8 @@ void xlsRecording(const QString &folder, bool paced)
     data.StopScan();
     const double stopMs = t.nsecsElapsed() / 1e6;
     const double wallS = wall.nsecsElapsed() / 1e9;
-    const double worker = (threadCpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0)
-                          - (threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0);
+    const double worker = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0)
+                          - (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0);
     // the processor time of the slowest hand-over: the rest of its wall
     // time the thread waited for a core
     const size_t slowest = size_t(std::max_element(handOver.begin(), handOver.end()) - handOver.begin());

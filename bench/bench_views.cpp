@@ -3,6 +3,7 @@
 // pages together keep well below one core at 1 kHz.
 //
 // Run headless: QT_QPA_PLATFORM=offscreen build/bench/bench_views
+#include "benchsupport.h"
 #include "cdata.h"
 #include "mgraphics.h"
 #include "mnumericgui.h"
@@ -21,13 +22,6 @@ constexpr int kRateHz = 1000;
 constexpr int kSeconds = 10;
 // The shown pages repaint at about 50 Hz; events are processed that often.
 constexpr int kSamplesPerRepaint = kRateHz / 50;
-
-double cpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 QVector<RawDllData> makeSamples(int channels, int count)
 {
@@ -69,12 +63,6 @@ QString shownAt(QWidget &page)
 }
 
 // The offscreen platform complains about every label that grows.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 } // namespace
 
 int main(int argc, char **argv)

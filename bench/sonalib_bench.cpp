@@ -3,6 +3,7 @@
 // device count before every frame, as the acquisition loop does.
 //   sonalib_bench [frames]
 
+#include "benchsupport.h"
 #include "sonalib.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 bool run(const QTemporaryDir &dir, int sensors, int measurements, bool counted, int frames)
 {

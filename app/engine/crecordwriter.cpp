@@ -1,10 +1,9 @@
 #include "crecordwriter.h"
 
-#include <limits>
-
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
 
 QString RecordTexts::title(const char *text)
 {

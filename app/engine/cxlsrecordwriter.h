@@ -26,11 +26,14 @@ class BookModel;
 // sheet and saves, so a worker that falls behind saves the newest rows at
 // once. The rows travel as runs of cells that the two threads pass back and
 // forth, so that neither the rows nor the hand-over allocate or copy in the
-// caller's thread once the first runs have grown. A failed save keeps every row in memory and is reported once (by the
-// next writeRow), naming the system's reason, never the temporary beside the
-// file; the recorder then ends the recording, and the final save tries once
-// more. finish() waits a bounded time for the last save. The sheet's last row, 65535, fills it: further
-// rows are refused and sheetFull() tells the recorder to end the recording.
+// caller's thread once the first runs have grown. A failed save keeps every
+// row in memory and is reported once (by the next writeRow), naming the
+// system's reason, never the temporary beside the file; the recorder then
+// ends the recording, and the final save tries once more. finish() waits a
+// bounded time for the last save. The sheet's last row, 65535, fills it:
+// further rows are refused and sheetFull() tells the recorder to end the
+// recording. Cells beyond the sheet's 256 columns are left out
+// (columnLimit()).
 //
 // A save that hangs (a network disk that stopped answering) is waited for
 // no longer than finish() waits; its worker is then let go with the workbook

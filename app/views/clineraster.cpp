@@ -37,23 +37,22 @@ void CLineRaster::drawLine(const QPointF *points, int count, QRgb color)
     int column = kNone;
     double low = 0;
     double high = 0;
+    // the line leaves its column, the picture, or breaks off: what it passed
+    // in its column is drawn
+    const auto leave = [&] {
+        if (column != kNone)
+            fillColumn(column, low, high, color);
+        column = kNone;
+    };
     const auto reach = [&](int at, double y) {
         if (at != column) {
-            if (column != kNone)
-                fillColumn(column, low, high, color);
+            leave();
             column = at;
             low = high = y;
         } else {
             low = std::min(low, y);
             high = std::max(high, y);
         }
-    };
-    // the line leaves the picture or breaks off: what it passed in its
-    // column is drawn, and what comes next is another stretch of it
-    const auto leave = [&] {
-        if (column != kNone)
-            fillColumn(column, low, high, color);
-        column = kNone;
     };
     bool open = false;
     double x0 = 0;

@@ -29,9 +29,6 @@ public:
     // lies there, and makes the picture transparent again.
     void drawOnto(QPainter &painter, const QPoint &at);
 
-    // What has been drawn since begin() or drawOnto(); for tests.
-    const QImage &image() const { return m_image; }
-
 private:
     void fillColumn(int column, double low, double high, QRgb color);
     void clearDrawn();

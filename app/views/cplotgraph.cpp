@@ -59,29 +59,21 @@ void CPlotGraph::draw(QCPPainter *painter)
     QCPGraph::draw(painter);
 }
 
+CPlotGraph::Pixels::Pixels(const QCPAxis &axis)
+    : axis(axis)
+    , linear(axis.scaleType() == QCPAxis::stLinear && axis.range().size() > 0)
+    , lower(axis.range().lower)
+    , at(axis.coordToPixel(lower))
+    , perUnit(linear ? (axis.coordToPixel(axis.range().upper) - at) / axis.range().size() : 0)
+{
+}
+
 namespace {
 bool linearAcross(const QCPAxis *axis, Qt::Orientation orientation)
 {
     return axis && axis->scaleType() == QCPAxis::stLinear && axis->orientation() == orientation
         && axis->range().size() > 0;
 }
-
-// The pixel of a coordinate on a linear axis, as the axis gives it, with
-// the conversion inline.
-struct LinearPixels
-{
-    explicit LinearPixels(const QCPAxis &axis)
-        : lower(axis.range().lower)
-        , at(axis.coordToPixel(lower))
-        , perUnit((axis.coordToPixel(axis.range().upper) - at) / axis.range().size())
-    {
-    }
-    double of(double coord) const { return at + (coord - lower) * perUnit; }
-
-    double lower;
-    double at;
-    double perUnit;
-};
 } // namespace
 
 bool CPlotGraph::drawnAsLine() const
@@ -106,8 +98,8 @@ void CPlotGraph::drawLine(CLineRaster &raster, const QPoint &origin, std::vector
     const auto end = mDataContainer->findEnd(keys.upper);
     if (end - begin < 2)
         return;
-    const LinearPixels x(*mKeyAxis);
-    const LinearPixels y(*mValueAxis);
+    const Pixels x(*mKeyAxis);
+    const Pixels y(*mValueAxis);
     const auto convert = [&](auto from, auto to) {
         pixels.resize(size_t(to - from));
         QPointF *out = pixels.data();
@@ -116,7 +108,7 @@ void CPlotGraph::drawLine(CLineRaster &raster, const QPoint &origin, std::vector
     };
     if (byColumns(begin, end)) {
         QVector<QCPGraphData> columns;
-        getOptimizedLineData(&columns, begin, end);
+        columnLines(&columns, begin, end);
         convert(columns.constBegin(), columns.constEnd());
     } else {
         convert(begin, end);
@@ -140,10 +132,15 @@ void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
                                       const QCPGraphDataContainer::const_iterator &begin,
                                       const QCPGraphDataContainer::const_iterator &end) const
 {
-    if (!lineData || !byColumns(begin, end)) {
+    if (lineData && byColumns(begin, end))
+        columnLines(lineData, begin, end);
+    else
         QCPGraph::getOptimizedLineData(lineData, begin, end);
-        return;
-    }
+}
+
+void CPlotGraph::columnLines(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
+                             const QCPGraphDataContainer::const_iterator &end) const
+{
     const QCPAxis *keyAxis = mKeyAxis.data();
     const int count = int(end - begin);
     const double span = keyAxis->coordToPixel((end - 1)->key) - keyAxis->coordToPixel(begin->key);
@@ -153,7 +150,7 @@ void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
     lineData->clear();
     lineData->reserve(4 * (int(span) + 2));
     const double spacing = ((end - 1)->key - begin->key) / (count - 1);
-    const Rows rows(*mValueAxis);
+    const Pixels rows(*mValueAxis);
     Column previous;
     for (int i = int(begin - points); i < stop;) {
         const QCPGraphData &in = *(points + i);
@@ -165,26 +162,11 @@ void CPlotGraph::getOptimizedLineData(QVector<QCPGraphData> *lineData,
         const double ahead = spacing > 0 ? std::ceil((edge - in.key) / spacing) : 1;
         int next = i + 1;
         CGraphRangeIndex::Extremes e;
-        if (ahead < kScannedColumn && !std::isnan(in.value)) {
-            // as tight as the plot library's own sampling; a NaN value is
-            // never below or above another
-            int lowAt = i;
-            int highAt = i;
-            double low = in.value;
-            double high = in.value;
-            for (; next < stop; ++next) {
-                const QCPGraphData &p = *(points + next);
-                if (!(p.key < edge))
-                    break;
-                if (p.value < low) {
-                    low = p.value;
-                    lowAt = next;
-                } else if (p.value > high) {
-                    high = p.value;
-                    highAt = next;
-                }
-            }
-            e = {low, high, (points + lowAt)->key, (points + highAt)->key, true};
+        if (ahead < kScannedColumn) {
+            // as tight as the plot library's own sampling
+            e.merge(in.key, in.value);
+            for (; next < stop && (points + next)->key < edge; ++next)
+                e.merge((points + next)->key, (points + next)->value);
         } else {
             next = columnEnd(i, stop, edge, int(qMin<double>(ahead, stop)));
             e = m_index.extremes(data, i, next);
@@ -216,24 +198,6 @@ int CPlotGraph::columnEnd(int i, int stop, double edge, int ahead) const
     return int(std::lower_bound(points + low, points + high, edge, keyLess) - points);
 }
 
-// One pixel column, its first and last point and its extremes: the line
-// enters and leaves it where all points would, and reaches its lowest and
-// highest value in between. Whichever extreme comes first, the line covers the same pixels
-// of the column; the order that draws the shorter path is taken. A point in
-// the pixel of the one before it would draw nothing more and is left out.
-CPlotGraph::Rows::Rows(const QCPAxis &axis)
-    : axis(axis)
-    , linear(axis.scaleType() == QCPAxis::stLinear)
-    , zero(axis.coordToPixel(0))
-    , perUnit(axis.coordToPixel(1) - zero)
-{
-}
-
-double CPlotGraph::Rows::of(double value) const
-{
-    return std::floor(linear ? zero + perUnit * value : axis.coordToPixel(value));
-}
-
 namespace {
 // The value where the line from p to q crosses key.
 double crossing(const QCPGraphData &p, const QCPGraphData &q, double key)
@@ -242,7 +206,13 @@ double crossing(const QCPGraphData &p, const QCPGraphData &q, double key)
 }
 } // namespace
 
-void CPlotGraph::appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows,
+// One pixel column, its first and last point and its extremes: the line
+// enters and leaves it where all points would, and reaches its lowest and
+// highest value in between. Whichever extreme comes first, the line covers
+// the same pixels of the column; the order that draws the shorter path is
+// taken. A point in the pixel row of the one before it would draw nothing
+// more and is left out.
+void CPlotGraph::appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Pixels &rows,
                               Column &previous) const
 {
     std::array<QCPGraphData, 4> path;
@@ -277,7 +247,7 @@ void CPlotGraph::appendColumn(QVector<QCPGraphData> *lineData, const Column &c, 
     int appended = 0;
     bool outLast = false;
     for (int k = from; k < length; ++k) {
-        const double at = rows.of(path[size_t(k)].value);
+        const double at = std::floor(rows.of(path[size_t(k)].value));
         if (k > from && at == row)
             continue;
         lineData->append(path[size_t(k)]);

@@ -57,15 +57,17 @@ protected:
                               const QCPGraphDataContainer::const_iterator &end) const override;
 
 private:
-    // The pixel row of a value on the value axis.
-    struct Rows
+    // The pixel of a coordinate on an axis, as the axis gives it; on a
+    // linear one with the conversion inline.
+    struct Pixels
     {
-        explicit Rows(const QCPAxis &axis);
-        double of(double value) const;
+        explicit Pixels(const QCPAxis &axis);
+        double of(double coord) const { return linear ? at + (coord - lower) * perUnit : axis.coordToPixel(coord); }
 
         const QCPAxis &axis;
         bool linear;
-        double zero;
+        double lower;
+        double at;
         double perUnit;
     };
 
@@ -84,8 +86,11 @@ private:
     // Whether [begin, end) is drawn from its columns' extremes.
     bool byColumns(const QCPGraphDataContainer::const_iterator &begin,
                    const QCPGraphDataContainer::const_iterator &end) const;
+    // The line data of [begin, end) from its columns' extremes.
+    void columnLines(QVector<QCPGraphData> *lineData, const QCPGraphDataContainer::const_iterator &begin,
+                     const QCPGraphDataContainer::const_iterator &end) const;
     int columnEnd(int i, int stop, double edge, int ahead) const;
-    void appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Rows &rows, Column &previous) const;
+    void appendColumn(QVector<QCPGraphData> *lineData, const Column &c, const Pixels &rows, Column &previous) const;
 
     // Mutable: drawing brings it up to date with points changed behind its back.
     mutable CGraphRangeIndex m_index;

@@ -48,4 +48,10 @@ struct BarePlot
         plot.yAxis->setRange(values);
         return plot.toPixmap(kWidth, kHeight, scale).toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // Whether a line lit the pixel of a picture drawn in black; false
+    // beyond the picture.
+    static bool dark(const QImage &image, int x, int y)
+    {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+    }
 };

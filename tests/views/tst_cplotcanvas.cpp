@@ -12,10 +12,7 @@ namespace {
 constexpr int kWidth = BarePlot::kWidth;
 constexpr int kHeight = BarePlot::kHeight;
 
-bool dark(const QImage &image, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
-}
+constexpr auto dark = &BarePlot::dark;
 
 // A dark pixel of one picture that has none in the other within a pixel,
 // or a null point.

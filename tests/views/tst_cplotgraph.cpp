@@ -20,7 +20,7 @@ struct Extent
     {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128) {
+                if (BarePlot::dark(image, x, y)) {
                     if (top[x] < 0)
                         top[x] = y;
                     bottom[x] = y;
